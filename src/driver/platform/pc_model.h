@@ -1,0 +1,72 @@
+#pragma once
+
+#include <stdint.h>
+
+#include "driver/platform/dos_result.h"
+#include "driver/platform/far_ptr.h"
+#include "pcmodel/machine.h"
+
+namespace egadrv {
+
+// The platform of the native build: every operation goes to the emulated PC.
+class Pc {
+ public:
+  explicit Pc(pcmodel::Machine& machine) : m_(&machine) {}
+
+  uint8_t vram_read(uint16_t offset) { return m_->adapter.read(offset); }
+  void vram_write(uint16_t offset, uint8_t value) { m_->adapter.write(offset, value); }
+  // Reads then writes `count` offsets `stride` apart with `value`.
+  void vram_read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value) {
+    m_->adapter.read_write_run(offset, count, stride, value);
+  }
+  void seq_write(uint8_t index, uint8_t value) {
+    m_->adapter.out(pcmodel::EgaAdapter::kSeqIndexPort, index);
+    m_->adapter.out(pcmodel::EgaAdapter::kSeqDataPort, value);
+  }
+  void gc_write(uint8_t index, uint8_t value) {
+    m_->adapter.out(pcmodel::EgaAdapter::kGcIndexPort, index);
+    m_->adapter.out(pcmodel::EgaAdapter::kGcDataPort, value);
+  }
+
+  DosResult dos_allocate(uint16_t paragraphs) { return convert(m_->dos.allocate(paragraphs)); }
+  void dos_free(uint16_t segment) { m_->dos.free(segment); }
+  DosResult dos_resize(uint16_t segment, uint16_t paragraphs) {
+    return convert(m_->dos.resize(segment, paragraphs));
+  }
+  void dos_print(FarPtr text) { m_->dos.print(text.segment, text.offset); }
+
+  VideoModeAndPage bios_get_mode() {
+    auto found = m_->bios.get_mode();
+    return {found.mode, found.page};
+  }
+  void bios_set_mode(uint8_t mode) { m_->bios.set_mode(mode); }
+  void bios_select_page(uint8_t page) { m_->bios.select_page(page); }
+  void bios_set_cursor(uint8_t page, uint8_t row, uint8_t col) {
+    m_->bios.set_cursor(page, row, col);
+  }
+
+  uint8_t peek8(uint16_t segment, uint16_t offset) const {
+    return m_->memory.read8(segment, offset);
+  }
+  uint16_t peek16(uint16_t segment, uint16_t offset) const {
+    return m_->memory.read16(segment, offset);
+  }
+  void poke8(uint16_t segment, uint16_t offset, uint8_t value) {
+    m_->memory.write8(segment, offset, value);
+  }
+  void poke16(uint16_t segment, uint16_t offset, uint16_t value) {
+    m_->memory.write16(segment, offset, value);
+  }
+
+  uint16_t code_segment() const { return code_segment_; }
+  // Set by whatever loaded the driver: the paragraph its image starts at.
+  void set_code_segment(uint16_t segment) { code_segment_ = segment; }
+
+ private:
+  static DosResult convert(pcmodel::Dos::Result r) { return {r.ok, r.value, r.largest}; }
+
+  pcmodel::Machine* m_;
+  uint16_t code_segment_ = 0;
+};
+
+}  // namespace egadrv

@@ -1,0 +1,55 @@
+#include "driver/raster/adapter_setup.h"
+
+#include "driver/driver.h"
+#include "driver/frame/slots.h"
+
+namespace egadrv {
+
+void apply_draw_mode(Driver& d) {
+  d.pc.seq_write(seq_map_mask, d.raster.plane_mask);
+  d.pc.gc_write(gc_function_select, d.raster.raster_op);
+}
+
+void select_xor(Driver& d) {
+  d.pc.gc_write(gc_function_select, raster_op_xor);
+}
+
+void reset_write_mode(Driver& d) {
+  d.pc.gc_write(gc_mode, 0x00);
+  d.pc.gc_write(gc_function_select, raster_op_or);
+}
+
+void select_latch_copy(Driver& d) {
+  d.pc.gc_write(gc_mode, 0x01);
+  d.pc.seq_write(seq_map_mask, 0x03);
+}
+
+void enable_draw_planes(Driver& d) {
+  d.pc.seq_write(seq_map_mask, 0x03);
+}
+
+void select_clear_mode(Driver& d) {
+  d.pc.gc_write(gc_mode, 0x00);
+  d.pc.gc_write(gc_function_select, function_and);
+  d.pc.seq_write(seq_map_mask, 0x0F);
+}
+
+// Storing the byte is all these do: the next drawing applies it.
+void set_xor_mode(Driver& d) {
+  d.raster.raster_op = raster_op_xor;
+}
+void set_or_mode(Driver& d) {
+  d.raster.raster_op = raster_op_or;
+}
+
+SlotReturn slot_set_xor_mode(Driver& d, const SlotArgs&) {
+  set_xor_mode(d);
+  return 0;
+}
+
+SlotReturn slot_set_or_mode(Driver& d, const SlotArgs&) {
+  set_or_mode(d);
+  return 0;
+}
+
+}  // namespace egadrv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <stdint.h>
+
+namespace egadrv {
+
+// The adapter's memory as the driver lays it out: 80 bytes per scan line,
+// bit 7 of each byte the leftmost of its eight pixels; the visible picture
+// fills offsets 0..27999 and the rest is spare memory for save areas.
+inline constexpr uint16_t bytes_per_row = 80;
+inline constexpr uint16_t screen_rows = 350;
+inline constexpr uint16_t visible_bytes = bytes_per_row * screen_rows;  // 28,000
+
+struct RowOffsets {
+  uint16_t entry[screen_rows];
+};
+
+constexpr RowOffsets make_row_offsets() {
+  RowOffsets table{};
+  for (uint16_t y = 0; y < screen_rows; ++y)
+    table.entry[y] = static_cast<uint16_t>(80 * y);
+  return table;
+}
+
+inline constexpr RowOffsets row_offsets = make_row_offsets();
+inline constexpr uint8_t pixel_bits[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+inline constexpr uint8_t left_masks[8] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
+inline constexpr uint8_t right_masks[8] = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
+
+// Offset of the byte holding device pixel (x, y); the pixel's bit is
+// pixel_bits[x & 7]. The caller keeps (x, y) on the screen.
+inline constexpr uint16_t pixel_address(int16_t x, int16_t y) {
+  return static_cast<uint16_t>(row_offsets.entry[y] + (static_cast<uint16_t>(x) >> 3));
+}
+
+}  // namespace egadrv

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <stdint.h>
+
+namespace egadrv {
+
+struct Driver;
+
+// Device-space rectangles, both corners included, x1 <= x2 and y1 <= y2.
+void raster_clear_rect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void raster_fill_rect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void raster_invert_rect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
+}  // namespace egadrv

@@ -1,0 +1,9 @@
+#include "driver/frame/slots.h"
+
+namespace egadrv {
+
+SlotReturn slot_no_op(Driver&, const SlotArgs&) {
+  return 0;
+}
+
+}  // namespace egadrv

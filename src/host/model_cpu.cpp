@@ -1,0 +1,84 @@
+#include "host/model_cpu.h"
+
+#include <cstdio>
+#include <string>
+
+#include "driver/frame/driver_init.h"
+#include "driver/frame/entry_table.h"
+#include "driver/frame/image_layout.h"
+
+namespace egadrv::host {
+namespace {
+
+constexpr uint8_t kNearJump = 0xE9;
+constexpr uint8_t kFarReturn = 0xCB;
+constexpr uint8_t kFarReturnPopping = 0xCA;
+constexpr int kMaxJumps = 4;
+// Marks the target of the call while the driver's operation runs.
+constexpr uint16_t kReturnMarker = 0xFFFF;
+
+std::string where(uint16_t cs, uint16_t ip) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04x:%04x", cs, ip);
+  return text;
+}
+
+}  // namespace
+
+ModelCpu::ModelCpu(pcmodel::Machine& machine, uint16_t load_segment)
+    : machine_(machine), load_segment_(load_segment), pc_(machine), driver_(pc_) {
+  pc_.set_code_segment(load_segment);
+}
+
+void ModelCpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
+  pcmodel::Memory& memory = machine_.memory;
+  if (cs != load_segment_) throw CpuFault("no driver code at " + where(cs, ip));
+  for (int jumps = 0; memory.read8(cs, ip) == kNearJump; ++jumps) {
+    if (jumps == kMaxJumps) throw CpuFault("jump loop at " + where(cs, ip));
+    ip = static_cast<uint16_t>(ip + 3 + memory.read16(cs, static_cast<uint16_t>(ip + 1)));
+  }
+
+  // The return address, as a far call pushes it.
+  regs.sp = static_cast<uint16_t>(regs.sp - 4);
+  memory.write16(regs.ss, regs.sp, kReturnMarker);
+  memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + 2), kReturnMarker);
+  const auto argument = [&](uint16_t word_from_top) {
+    return memory.read16(regs.ss, static_cast<uint16_t>(regs.sp + 4 + 2 * word_from_top));
+  };
+
+  SlotReturn result = 0;
+  uint16_t removed = 0;
+  if (ip == image_init_code_offset) {
+    result = driver_init(driver_, FarPtr{argument(0), argument(1)});
+    removed = 4;
+  } else {
+    uint8_t slot = slot_count;
+    for (uint8_t k = 0; k < slot_count; ++k)
+      if (slot_code_owner(k) == k && slot_code_offset(k) == ip) slot = k;
+    if (slot == slot_count) throw CpuFault("no driver code at " + where(cs, ip));
+    const uint8_t words = slot_info(slot).words;
+    uint16_t push_words[2 * max_slot_args];
+    for (uint8_t i = 0; i < words; ++i)
+      push_words[i] = argument(static_cast<uint16_t>(words - 1 - i));
+    removed = dispatch_slot(driver_, slot, push_words, &result);
+  }
+
+  const uint8_t opcode = memory.read8(cs, ip);
+  uint16_t popped;
+  if (opcode == kFarReturn) {
+    popped = 0;
+  } else if (opcode == kFarReturnPopping) {
+    popped = memory.read16(cs, static_cast<uint16_t>(ip + 1));
+  } else {
+    throw CpuFault("driver code at " + where(cs, ip) + " does not end in a far return");
+  }
+  if (popped != removed)
+    throw CpuFault("driver code at " + where(cs, ip) + " returns removing " +
+                   std::to_string(popped) + " bytes, its operation takes " +
+                   std::to_string(removed));
+  regs.sp = static_cast<uint16_t>(regs.sp + 4 + popped);
+  regs.ax = static_cast<uint16_t>(result);
+  regs.dx = static_cast<uint16_t>(result >> 16);
+}
+
+}  // namespace egadrv::host

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pcmodel/ega_adapter.h"
+#include "pcmodel/trace.h"
+
+namespace egadrv::pcmodel {
+
+// The BIOS video services the driver uses (int 10h functions 00h, 02h, 05h,
+// 0Fh), with every call logged in order.
+class Bios {
+ public:
+  static constexpr uint8_t kInitialMode = 0x03;  // 80 x 25 colour text, as after boot
+
+  struct Call {
+    uint8_t ah;
+    uint8_t al = 0;
+    uint8_t bh = 0;
+    uint8_t dh = 0;
+    uint8_t dl = 0;
+    bool operator==(const Call&) const = default;
+  };
+
+  struct ModeAndPage {
+    uint8_t mode;  // bit 7 set when the last mode set asked to keep video memory
+    uint8_t page;
+  };
+
+  Bios(EgaAdapter& adapter, Trace& trace) : adapter_(adapter), trace_(trace) {}
+
+  ModeAndPage get_mode();  // 0Fh
+  // 00h. Bit 7 of `mode` keeps video memory as it is; otherwise the mode set
+  // clears all four planes. Either way the adapter's registers are left as a
+  // mode set leaves them, and the active page becomes 0.
+  void set_mode(uint8_t mode);
+  void select_page(uint8_t page);                           // 05h
+  void set_cursor(uint8_t page, uint8_t row, uint8_t col);  // 02h
+
+  // Puts the BIOS into a state as if the host had set it up (for tests and
+  // tools that start the host in some other mode); logs nothing.
+  void preset(uint8_t mode, uint8_t page) {
+    mode_ = mode;
+    page_ = page & 7;
+  }
+
+  uint8_t mode() const { return mode_; }
+  uint8_t page() const { return page_; }
+  uint8_t cursor_row(uint8_t page) const { return cursor_[page & 7][0]; }
+  uint8_t cursor_col(uint8_t page) const { return cursor_[page & 7][1]; }
+  const std::vector<Call>& calls() const { return calls_; }
+  void clear_calls() { calls_.clear(); }
+
+ private:
+  EgaAdapter& adapter_;
+  Trace& trace_;
+  uint8_t mode_ = kInitialMode;
+  uint8_t page_ = 0;
+  uint8_t cursor_[8][2] = {};
+  std::vector<Call> calls_;
+};
+
+}  // namespace egadrv::pcmodel

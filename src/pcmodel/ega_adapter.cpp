@@ -1,0 +1,168 @@
+#include "pcmodel/ega_adapter.h"
+
+#include <algorithm>
+
+namespace egadrv::pcmodel {
+namespace {
+
+uint32_t lanes_of_bits(uint8_t bits) {
+  uint32_t lanes = 0;
+  for (int p = 0; p < 4; ++p)
+    if (bits & (1 << p)) lanes |= 0xFFu << (8 * p);
+  return lanes;
+}
+
+uint8_t rotate_right(uint8_t value, int count) {
+  count &= 7;
+  if (count == 0) return value;
+  return static_cast<uint8_t>((value >> count) | (value << (8 - count)));
+}
+
+}  // namespace
+
+void EgaAdapter::out(uint16_t port, uint8_t value) {
+  if (trace_.enabled()) trace_.record({TraceEvent::Kind::port_out, 0, port, value});
+  switch (port) {
+    case kSeqIndexPort:
+      seq_index_ = value;
+      break;
+    case kSeqDataPort:
+      if ((seq_index_ & 0x07) == 2) map_mask_ = value & 0x0F;
+      break;
+    case kGcIndexPort:
+      gc_index_ = value;
+      break;
+    case kGcDataPort:
+      switch (gc_index_ & 0x0F) {
+        case 3:
+          function_select_ = value & 0x1F;
+          break;
+        case 4:
+          read_map_ = value & 0x03;
+          break;
+        case 5:
+          mode_ = value;
+          break;
+        case 8:
+          bit_mask_ = value;
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  update_write_path();
+}
+
+void EgaAdapter::update_write_path() {
+  plane_enable_ = lanes_of_bits(map_mask_);
+  bit_mask_lanes_ = bit_mask_ * 0x01010101u;
+}
+
+void EgaAdapter::store(uint16_t offset, uint8_t value) {
+  uint32_t result;
+  switch (mode_ & 0x03) {
+    case 1:
+      result = latches_;
+      break;
+    case 2: {
+      // Each plane receives all ones or all zeros from bit p of the value.
+      uint32_t data = lanes_of_bits(value & 0x0F);
+      result = (data & bit_mask_lanes_) | (latches_ & ~bit_mask_lanes_);
+      break;
+    }
+    default: {
+      uint32_t data = rotate_right(value, function_select_ & 0x07) * 0x01010101u;
+      switch ((function_select_ >> 3) & 0x03) {
+        case 1:
+          data &= latches_;
+          break;
+        case 2:
+          data |= latches_;
+          break;
+        case 3:
+          data ^= latches_;
+          break;
+        default:
+          break;
+      }
+      result = (data & bit_mask_lanes_) | (latches_ & ~bit_mask_lanes_);
+      break;
+    }
+  }
+  uint32_t& cell = planes_[offset];
+  cell = (cell & ~plane_enable_) | (result & plane_enable_);
+}
+
+void EgaAdapter::read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value) {
+  if (trace_.enabled()) {
+    for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
+      read(offset);
+      write(offset, value);
+    }
+    return;
+  }
+  // The common drawing case, write mode 0 with a full Bit Mask and no
+  // rotation, reduces to one combine per byte with the byte as its own latch.
+  const uint32_t enable = plane_enable_;
+  if ((mode_ & 0x03) == 0 && bit_mask_ == 0xFF && (function_select_ & 0x07) == 0) {
+    const uint32_t data = value * 0x01010101u;
+    const int function = (function_select_ >> 3) & 0x03;
+    uint32_t* cells = planes_.data();
+    uint32_t cell = latches_;
+    for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
+      cell = cells[offset];
+      uint32_t result = function == 0   ? data
+                        : function == 1 ? (data & cell)
+                        : function == 2 ? (data | cell)
+                                        : (data ^ cell);
+      cells[offset] = (cell & ~enable) | (result & enable);
+    }
+    if (count != 0) latches_ = cell;
+    return;
+  }
+  for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
+    latches_ = planes_[offset];
+    store(offset, value);
+  }
+}
+
+void EgaAdapter::clear_memory() {
+  std::fill(planes_.begin(), planes_.end(), 0u);
+}
+
+void EgaAdapter::reset_registers() {
+  map_mask_ = 0x0F;
+  function_select_ = 0;
+  read_map_ = 0;
+  mode_ = 0;
+  bit_mask_ = 0xFF;
+  update_write_path();
+}
+
+void EgaAdapter::set_plane_byte(int plane, uint16_t offset, uint8_t value) {
+  uint32_t shift = 8u * static_cast<uint32_t>(plane & 3);
+  planes_[offset] = (planes_[offset] & ~(0xFFu << shift)) | (uint32_t{value} << shift);
+}
+
+std::vector<uint8_t> EgaAdapter::visible_rows() const {
+  std::vector<uint8_t> rows(kVisibleBytes);
+  for (uint32_t o = 0; o < kVisibleBytes; ++o) {
+    int p = static_cast<int>(o & 1);
+    rows[o] = static_cast<uint8_t>(plane_byte(p, static_cast<uint16_t>(o)) |
+                                   plane_byte(2 + p, static_cast<uint16_t>(o)));
+  }
+  return rows;
+}
+
+bool EgaAdapter::pixel(int x, int y) const {
+  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return false;
+  auto o = static_cast<uint16_t>(y * kBytesPerRow + (x >> 3));
+  int p = o & 1;
+  uint8_t bits = static_cast<uint8_t>(plane_byte(p, o) | plane_byte(2 + p, o));
+  return (bits >> (7 - (x & 7))) & 1;
+}
+
+}  // namespace egadrv::pcmodel

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pcmodel/trace.h"
+
+namespace egadrv::pcmodel {
+
+// The adapter's memory and the registers the driver programs. Each of the
+// 65,536 offsets has four planes, stored packed: plane p is byte p of a
+// 32-bit word, so a latch load is one load and a write is a few bitwise
+// operations on all four planes at once.
+//
+// Modelled registers: Sequencer Map Mask (index 2); Graphics Controller Data
+// Rotate/Function Select (index 3: rotate count and replace/AND/OR/XOR), Read
+// Map Select (index 4), Mode (index 5: write modes 0, 1 and 2, read mode 0),
+// Bit Mask (index 8). Other indices are accepted and ignored; write mode 3
+// does not exist on this adapter and acts as write mode 0; read mode 1 is not
+// modelled and reads as read mode 0.
+class EgaAdapter {
+ public:
+  static constexpr uint32_t kOffsets = 65536;
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 350;
+  static constexpr int kBytesPerRow = 80;
+  static constexpr uint16_t kVisibleBytes = kBytesPerRow * kHeight;  // 28,000
+
+  static constexpr uint16_t kSeqIndexPort = 0x3C4;
+  static constexpr uint16_t kSeqDataPort = 0x3C5;
+  static constexpr uint16_t kGcIndexPort = 0x3CE;
+  static constexpr uint16_t kGcDataPort = 0x3CF;
+
+  explicit EgaAdapter(Trace& trace) : trace_(trace), planes_(kOffsets, 0) {}
+
+  void out(uint16_t port, uint8_t value);
+
+  uint8_t read(uint16_t offset) {
+    if (trace_.enabled()) trace_.record({TraceEvent::Kind::vram_read, 0, offset});
+    latches_ = planes_[offset];
+    return static_cast<uint8_t>(latches_ >> (8 * read_map_));
+  }
+
+  void write(uint16_t offset, uint8_t value) {
+    if (trace_.enabled()) trace_.record({TraceEvent::Kind::vram_write, 0, offset, value});
+    store(offset, value);
+  }
+
+  // Reads then writes `count` offsets, `stride` apart (offsets wrap at 64 KiB),
+  // with exactly the effect of the individual accesses: every byte is read
+  // (loading the latches) before it is written.
+  void read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value);
+
+  // Sets every plane of every offset to 0 (what a BIOS mode set does).
+  void clear_memory();
+  // The register state a BIOS mode set leaves.
+  void reset_registers();
+
+  // Plane p (0..3) of the byte at `offset`.
+  uint8_t plane_byte(int plane, uint16_t offset) const {
+    return static_cast<uint8_t>(planes_[offset] >> (8 * plane));
+  }
+  void set_plane_byte(int plane, uint16_t offset, uint8_t value);
+  uint32_t packed(uint16_t offset) const { return planes_[offset]; }
+  const std::vector<uint32_t>& packed_planes() const { return planes_; }
+
+  // The visible picture, 80 bytes per scan line, bit 7 the leftmost pixel: a
+  // pixel is lit when plane p or plane 2 + p holds it, p the parity of its
+  // byte's offset.
+  std::vector<uint8_t> visible_rows() const;
+  bool pixel(int x, int y) const;
+
+  uint8_t map_mask() const { return map_mask_; }
+  uint8_t function_select() const { return function_select_; }
+  uint8_t read_map_select() const { return read_map_; }
+  uint8_t mode() const { return mode_; }
+  uint8_t bit_mask() const { return bit_mask_; }
+  uint32_t latches() const { return latches_; }
+
+ private:
+  void store(uint16_t offset, uint8_t value);
+  void update_write_path();
+
+  Trace& trace_;
+  std::vector<uint32_t> planes_;
+  uint32_t latches_ = 0;
+  uint8_t seq_index_ = 0;
+  uint8_t gc_index_ = 0;
+  uint8_t map_mask_ = 0x0F;
+  uint8_t function_select_ = 0;
+  uint8_t read_map_ = 0;
+  uint8_t mode_ = 0;
+  uint8_t bit_mask_ = 0xFF;
+  // Derived from the registers above, so a write needs no decoding.
+  uint32_t plane_enable_ = 0xFFFFFFFF;  // Map Mask as byte lanes
+  uint32_t bit_mask_lanes_ = 0xFFFFFFFF;
+};
+
+}  // namespace egadrv::pcmodel
