@@ -115,7 +115,7 @@ CallResult Host::call(uint8_t slot, std::span<const uint32_t> args) {
   cpu_->far_call(entry_table_.segment, offset, regs);
   if (regs.sp != sp_before)
     throw HostError(slot_label(slot) + " removed " +
-                    std::to_string(static_cast<int16_t>(regs.sp - sp_pushed - 4)) +
+                    std::to_string(static_cast<int16_t>(regs.sp - sp_pushed)) +
                     " bytes of arguments instead of " + std::to_string(2 * info.words));
   return {regs.ax, regs.dx};
 }

@@ -78,8 +78,20 @@ class EgaAdapter {
   uint32_t latches() const { return latches_; }
 
  private:
+  static uint32_t lanes_of_bits(uint8_t bits) {
+    uint32_t lanes = 0;
+    for (int p = 0; p < 4; ++p)
+      if (bits & (1 << p)) lanes |= 0xFFu << (8 * p);
+    return lanes;
+  }
+  static uint8_t rotate_right(uint8_t value, int count) {
+    count &= 7;
+    return count == 0 ? value : static_cast<uint8_t>((value >> count) | (value << (8 - count)));
+  }
   void store(uint16_t offset, uint8_t value);
   void update_write_path();
+  template <typename Combine>
+  void combine_run(uint16_t offset, uint16_t count, uint16_t stride, Combine combine);
 
   Trace& trace_;
   std::vector<uint32_t> planes_;
@@ -95,5 +107,40 @@ class EgaAdapter {
   uint32_t plane_enable_ = 0xFFFFFFFF;  // Map Mask as byte lanes
   uint32_t bit_mask_lanes_ = 0xFFFFFFFF;
 };
+
+inline void EgaAdapter::store(uint16_t offset, uint8_t value) {
+  uint32_t result;
+  switch (mode_ & 0x03) {
+    case 1:
+      result = latches_;
+      break;
+    case 2: {
+      // Each plane receives all ones or all zeros from bit p of the value.
+      uint32_t data = lanes_of_bits(value & 0x0F);
+      result = (data & bit_mask_lanes_) | (latches_ & ~bit_mask_lanes_);
+      break;
+    }
+    default: {
+      uint32_t data = rotate_right(value, function_select_ & 0x07) * 0x01010101u;
+      switch ((function_select_ >> 3) & 0x03) {
+        case 1:
+          data &= latches_;
+          break;
+        case 2:
+          data |= latches_;
+          break;
+        case 3:
+          data ^= latches_;
+          break;
+        default:
+          break;
+      }
+      result = (data & bit_mask_lanes_) | (latches_ & ~bit_mask_lanes_);
+      break;
+    }
+  }
+  uint32_t& cell = planes_[offset];
+  cell = (cell & ~plane_enable_) | (result & plane_enable_);
+}
 
 }  // namespace egadrv::pcmodel
