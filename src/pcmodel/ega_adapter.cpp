@@ -1,6 +1,6 @@
 #include "pcmodel/ega_adapter.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace egadrv::pcmodel {
 
@@ -53,6 +53,7 @@ void EgaAdapter::read_write_run(uint16_t offset, uint16_t count, uint16_t stride
     }
     return;
   }
+  accesses_ += 2u * count;
   // The common drawing case, write mode 0 with a full Bit Mask and no
   // rotation, reduces to one combine per byte with the byte as its own latch.
   if ((mode_ & 0x03) == 0 && bit_mask_ == 0xFF && (function_select_ & 0x07) == 0) {
@@ -103,7 +104,7 @@ void EgaAdapter::combine_run(uint16_t offset, uint16_t count, uint16_t stride, C
 }
 
 void EgaAdapter::clear_memory() {
-  std::fill(planes_.begin(), planes_.end(), 0u);
+  std::memset(planes_.data(), 0, planes_.size() * sizeof(uint32_t));
 }
 
 void EgaAdapter::reset_registers() {
@@ -113,6 +114,14 @@ void EgaAdapter::reset_registers() {
   mode_ = 0;
   bit_mask_ = 0xFF;
   update_write_path();
+}
+
+void EgaAdapter::power_on() {
+  clear_memory();
+  reset_registers();
+  latches_ = 0;
+  seq_index_ = gc_index_ = 0;
+  accesses_ = 0;
 }
 
 void EgaAdapter::set_plane_byte(int plane, uint16_t offset, uint8_t value) {

@@ -36,12 +36,14 @@ class EgaAdapter {
   void out(uint16_t port, uint8_t value);
 
   uint8_t read(uint16_t offset) {
+    ++accesses_;
     if (trace_.enabled()) trace_.record({TraceEvent::Kind::vram_read, 0, offset});
     latches_ = planes_[offset];
     return static_cast<uint8_t>(latches_ >> (8 * read_map_));
   }
 
   void write(uint16_t offset, uint8_t value) {
+    ++accesses_;
     if (trace_.enabled()) trace_.record({TraceEvent::Kind::vram_write, 0, offset, value});
     store(offset, value);
   }
@@ -55,6 +57,8 @@ class EgaAdapter {
   void clear_memory();
   // The register state a BIOS mode set leaves.
   void reset_registers();
+  // The adapter as at power-on: memory, latches and registers cleared.
+  void power_on();
 
   // Plane p (0..3) of the byte at `offset`.
   uint8_t plane_byte(int plane, uint16_t offset) const {
@@ -76,6 +80,8 @@ class EgaAdapter {
   uint8_t mode() const { return mode_; }
   uint8_t bit_mask() const { return bit_mask_; }
   uint32_t latches() const { return latches_; }
+  // Video-memory reads and writes so far, a measure of the work done.
+  uint64_t accesses() const { return accesses_; }
 
  private:
   static uint32_t lanes_of_bits(uint8_t bits) {
@@ -96,6 +102,7 @@ class EgaAdapter {
   Trace& trace_;
   std::vector<uint32_t> planes_;
   uint32_t latches_ = 0;
+  uint64_t accesses_ = 0;
   uint8_t seq_index_ = 0;
   uint8_t gc_index_ = 0;
   uint8_t map_mask_ = 0x0F;
