@@ -11,7 +11,10 @@ void EgaAdapter::out(uint16_t port, uint8_t value) {
       seq_index_ = value;
       break;
     case kSeqDataPort:
-      if ((seq_index_ & 0x07) == 2) map_mask_ = value & 0x0F;
+      if ((seq_index_ & 0x07) == 2) {
+        map_mask_ = value & 0x0F;
+        update_write_path();
+      }
       break;
     case kGcIndexPort:
       gc_index_ = value;
@@ -29,6 +32,7 @@ void EgaAdapter::out(uint16_t port, uint8_t value) {
           break;
         case 8:
           bit_mask_ = value;
+          update_write_path();
           break;
         default:
           break;
@@ -37,7 +41,6 @@ void EgaAdapter::out(uint16_t port, uint8_t value) {
     default:
       break;
   }
-  update_write_path();
 }
 
 void EgaAdapter::update_write_path() {
