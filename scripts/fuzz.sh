@@ -25,7 +25,7 @@ for t in "${targets[@]}"; do
     status=0
     # Reads the corpus but adds nothing to it: new inputs go to a scratch folder.
     scratch=$(mktemp -d)
-    "$fuzzer" -seed=1 -runs="${FUZZ_RUNS:-20000}" -timeout=10 "${dict[@]}" "$scratch" "$corpus" \
+    "$fuzzer" -seed=1 -runs="${FUZZ_RUNS:-20000}" -timeout=10 -max_len=2048 "${dict[@]}" "$scratch" "$corpus" \
       >"$log" 2>&1 || status=$?
     rm -rf "$scratch"
     grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^Done|broken promise|ERROR|SUMMARY' "$log" || true
