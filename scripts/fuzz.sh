@@ -36,7 +36,7 @@ for t in "${targets[@]}"; do
     work="fuzz/work/${t}s"
     mkdir -p "$work"
     echo "== $t fuzzer: ${2:-600} s on $(nproc) jobs, corpus in $work"
-    "$fuzzer" -max_total_time="${2:-600}" -timeout=10 -jobs="$(nproc)" -workers="$(nproc)" \
+    "$fuzzer" -max_total_time="${2:-600}" -timeout=10 -max_len=2048 -jobs="$(nproc)" -workers="$(nproc)" \
       "${dict[@]}" "$work" "$corpus"
   fi
 done
