@@ -1,7 +1,8 @@
 #include "egadrv/script_lexer.h"
 
+#include <algorithm>
+
 #include "egadrv/script_number.h"
-#include "egadrv/script_text.h"
 
 namespace egadrv::tool {
 namespace {
@@ -26,7 +27,15 @@ int hex_digit(char c) {
 
 class LineLexer {
  public:
-  LineLexer(std::string_view line, int line_number) : line_(line), line_number_(line_number) {}
+  LineLexer(std::string_view line, int line_number) : line_(line), line_number_(line_number) {
+    // The column of every byte, worked out once: a position is then a lookup.
+    columns_.reserve(line.size() + 1);
+    int column = 0;
+    for (size_t i = 0; i <= line.size(); ++i) {
+      if (i == line.size() || (static_cast<uint8_t>(line[i]) & 0xC0) != 0x80) ++column;
+      columns_.push_back(column);
+    }
+  }
 
   std::vector<Token> run() {
     std::vector<Token> tokens;
@@ -39,8 +48,8 @@ class LineLexer {
   }
 
  private:
-  Position here() const { return {line_number_, column_at(line_, i_)}; }
-  Position at(size_t index) const { return {line_number_, column_at(line_, index)}; }
+  Position here() const { return at(i_); }
+  Position at(size_t index) const { return {line_number_, columns_[std::min(index, line_.size())]}; }
   char peek() const { return i_ < line_.size() ? line_[i_] : '\0'; }
 
   Token token() {
@@ -181,6 +190,7 @@ class LineLexer {
 
   std::string_view line_;
   int line_number_;
+  std::vector<int> columns_;
   size_t i_ = 0;
 };
 
