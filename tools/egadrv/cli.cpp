@@ -1,16 +1,13 @@
 #include "egadrv/cli.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 
 #include "driver/frame/entry_table.h"
 #include "egadrv/demo_script.h"
+#include "egadrv/file_input.h"
 #include "egadrv/output_files.h"
 #include "egadrv/run_script.h"
 #include "egadrv/screen_outputs.h"
@@ -82,22 +79,6 @@ Options parse_options(const std::vector<std::string>& args, unsigned allowed) {
   return o;
 }
 
-// Reads a whole file; returns an empty string or the reason it failed.
-std::string read_file(const std::string& path, std::string& bytes) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
-  if (!file) return std::strerror(errno);
-  char buffer[65536];
-  for (;;) {
-    const size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-    bytes.append(buffer, got);
-    if (bytes.size() > kLargestInput) return "larger than 64 MiB";
-    if (got < sizeof buffer) break;
-  }
-  if (std::ferror(file.get())) return std::strerror(errno);
-  return {};
-}
-
 int usage_error(std::ostream& err, const std::string& problem) {
   err << "egadrv: " << problem << "\n" << kUsage;
   return kExitError;
@@ -118,7 +99,7 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
   options.trace = o.trace.has_value();
   if (o.image) {
     std::string bytes;
-    if (const std::string why = read_file(*o.image, bytes); !why.empty()) {
+    if (const std::string why = read_file(*o.image, kLargestInput, bytes); !why.empty()) {
       err << *o.image << ": cannot read: " << why << "\n";
       return kExitIoError;
     }
@@ -164,7 +145,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   check_outputs(o);
   const std::string& path = o.positional[0];
   std::string text;
-  if (const std::string why = read_file(path, text); !why.empty()) {
+  if (const std::string why = read_file(path, kLargestInput, text); !why.empty()) {
     err << path << ": cannot read: " << why << "\n";
     return kExitIoError;
   }

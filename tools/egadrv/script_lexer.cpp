@@ -49,7 +49,9 @@ class LineLexer {
 
  private:
   Position here() const { return at(i_); }
-  Position at(size_t index) const { return {line_number_, columns_[std::min(index, line_.size())]}; }
+  Position at(size_t index) const {
+    return {line_number_, columns_[std::min(index, line_.size())]};
+  }
   char peek() const { return i_ < line_.size() ? line_[i_] : '\0'; }
 
   Token token() {
@@ -87,10 +89,12 @@ class LineLexer {
             const std::vector<uint8_t> path = quoted(true);
             t.text.assign(path.begin(), path.end());
             if (t.text.empty()) throw ScriptError(t.at, "pbm: needs a file name");
+            if (t.text.find('\0') != std::string::npos)
+              throw ScriptError(t.at, "pbm: a file name cannot hold \\x00");
             return t;
           }
           t.text.erase(0, kPbmPrefix.size());
-          if (t.text.empty() && peek() != '"') throw ScriptError(t.at, "pbm: needs a file name");
+          if (t.text.empty()) throw ScriptError(t.at, "pbm: needs a file name");
         }
         if (peek() == '"')
           throw ScriptError(here(), "unexpected '\"' after '" +

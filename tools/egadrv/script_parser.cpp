@@ -1,12 +1,9 @@
 #include "egadrv/script_parser.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string>
 
 #include "driver/frame/entry_table.h"
+#include "egadrv/file_input.h"
 #include "egadrv/host_data.h"
 #include "egadrv/pbm.h"
 #include "egadrv/script_lexer.h"
@@ -20,7 +17,7 @@ namespace {
 constexpr size_t kCountedStringLongest = 255;
 // Far more than a picture that fits in host data needs; keeps a path such as
 // /dev/zero from being read forever.
-constexpr size_t kPbmFileLargest = 4u << 20;
+constexpr size_t kPbmFileLargest = 4u << 20;  // 4 MiB
 
 std::string in_quotes(std::string_view text) {
   return "'" + std::string(text) + "'";
@@ -60,15 +57,10 @@ std::vector<uint8_t> read_pbm_rows(const Token& t,
   const std::filesystem::path path =
       std::filesystem::path(t.text).is_absolute() ? std::filesystem::path(t.text) : *base / t.text;
   const std::string name = in_quotes(t.text);
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
-  if (!file) throw ScriptError(t.at, "cannot read PBM file " + name + ": " + std::strerror(errno));
-  std::vector<uint8_t> bytes(kPbmFileLargest + 1);
-  const size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
-  if (std::ferror(file.get()))
-    throw ScriptError(t.at, "cannot read PBM file " + name + ": " + std::strerror(errno));
-  if (got > kPbmFileLargest) throw ScriptError(t.at, "PBM file " + name + " is too large");
-  bytes.resize(got);
+  std::string file;
+  if (const std::string why = read_file(path.string(), kPbmFileLargest, file); !why.empty())
+    throw ScriptError(t.at, "cannot read PBM file " + name + ": " + why);
+  const std::vector<uint8_t> bytes(file.begin(), file.end());
   try {
     return parse_pbm(bytes).rows;
   } catch (const PbmError& e) {
