@@ -36,13 +36,40 @@ class EgaAdapter {
   void out(uint16_t port, uint8_t value);
 
   uint8_t read(uint16_t offset) {
-    if (trace_.enabled()) trace_.record({TraceEvent::Kind::vram_read, 0, offset});
+    if (trace_.enabled()) [[unlikely]]
+      return traced_read(offset);
     latches_ = planes_[offset];
     return static_cast<uint8_t>(latches_ >> (8 * read_map_));
   }
 
   void write(uint16_t offset, uint8_t value) {
-    if (trace_.enabled()) trace_.record({TraceEvent::Kind::vram_write, 0, offset, value});
+    if (trace_.enabled()) [[unlikely]] {
+      traced_write(offset, value);
+      return;
+    }
+    if (plain_function_ >= 0) {
+      // Write mode 0, no rotation, full Bit Mask: the function alone decides.
+      const uint32_t data = value * 0x01010101u;
+      uint32_t& cell = planes_[offset];
+      const uint32_t kept = cell & ~plane_enable_;
+      uint32_t result;
+      switch (plain_function_) {
+        case 2:
+          result = data | latches_;
+          break;
+        case 3:
+          result = data ^ latches_;
+          break;
+        case 1:
+          result = data & latches_;
+          break;
+        default:
+          result = data;
+          break;
+      }
+      cell = kept | (result & plane_enable_);
+      return;
+    }
     store(offset, value);
   }
 
@@ -78,6 +105,10 @@ class EgaAdapter {
   uint32_t latches() const { return latches_; }
 
  private:
+  // The accesses while the trace is on, kept out of line so that the
+  // untraced accesses stay small enough to inline into drawing loops.
+  uint8_t traced_read(uint16_t offset);
+  void traced_write(uint16_t offset, uint8_t value);
   void store(uint16_t offset, uint8_t value);
   void update_write_path();
 
@@ -94,6 +125,9 @@ class EgaAdapter {
   // Derived from the registers above, so a write needs no decoding.
   uint32_t plane_enable_ = 0xFFFFFFFF;  // Map Mask as byte lanes
   uint32_t bit_mask_lanes_ = 0xFFFFFFFF;
+  // The function (0 replace, 1 AND, 2 OR, 3 XOR) when a write is write mode
+  // 0 with no rotation and a full Bit Mask; -1 otherwise.
+  int8_t plain_function_ = 0;
 };
 
 }  // namespace egadrv::pcmodel
