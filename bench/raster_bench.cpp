@@ -157,6 +157,8 @@ void run_with_ratio(benchmark::State& state, Driven&& driver, Bare&& bare, int64
     driven = std::min(driven, seconds_per_run(driver, runs));
     plain = std::min(plain, seconds_per_run(bare, runs));
   }
+  state.counters["own_us"] = driven * 1e6;
+  state.counters["bare_us"] = plain * 1e6;
   state.counters["x_bare"] = driven / plain;
 }
 
