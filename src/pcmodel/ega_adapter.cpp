@@ -123,21 +123,25 @@ inline Cells combine(Cells cell, Cells data, Cells enable) {
   return cell ^ (data & enable);
 }
 
-// Offsets that do not wrap, each once: four cells at a time.
+// Offsets that do not wrap, each once: eight cells at a time.
 template <int Function>
 void combine_span(uint32_t* cells, uint32_t count, uint32_t data, uint32_t enable) {
   typedef uint32_t Four __attribute__((vector_size(16)));
   const Four data4 = {data, data, data, data};
   const Four enable4 = {enable, enable, enable, enable};
-  uint32_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    Four four;
-    std::memcpy(&four, cells + i, sizeof four);
-    four = combine<Function>(four, data4, enable4);
-    std::memcpy(cells + i, &four, sizeof four);
+  uint32_t* const blocks_end = cells + (count & ~7u);
+  uint32_t* const end = cells + count;
+  for (; cells != blocks_end; cells += 8) {
+    Four low, high;
+    std::memcpy(&low, cells, sizeof low);
+    std::memcpy(&high, cells + 4, sizeof high);
+    low = combine<Function>(low, data4, enable4);
+    high = combine<Function>(high, data4, enable4);
+    std::memcpy(cells, &low, sizeof low);
+    std::memcpy(cells + 4, &high, sizeof high);
   }
-  for (; i < count; ++i)
-    cells[i] = combine<Function>(cells[i], data, enable);
+  for (; cells != end; ++cells)
+    *cells = combine<Function>(*cells, data, enable);
 }
 
 // Any stride; offsets wrap at 64 KiB and may repeat. Returns the old value
