@@ -14,13 +14,9 @@
   X(20, bus_line_rel)                 \
   X(21, oval)                         \
   X(22, oval_rel)                     \
-  X(23, dashed_line)                  \
-  X(24, dashed_line_rel)              \
   X(25, draw_grid)                    \
   X(26, draw_grid_offset)             \
   X(27, dot_pattern)                  \
-  X(28, line)                         \
-  X(29, line_rel)                     \
   X(32, draw_image_rel)               \
   X(33, draw_text)                    \
   X(34, draw_text_rel)                \
