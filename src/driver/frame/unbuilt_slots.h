@@ -10,8 +10,6 @@
   X(13, show_cursor)                  \
   X(14, set_cursor_style)             \
   X(17, thick_arc)                    \
-  X(19, bus_line)                     \
-  X(20, bus_line_rel)                 \
   X(21, oval)                         \
   X(22, oval_rel)                     \
   X(25, draw_grid)                    \
