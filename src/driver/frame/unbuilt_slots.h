@@ -12,8 +12,6 @@
   X(17, thick_arc)                    \
   X(21, oval)                         \
   X(22, oval_rel)                     \
-  X(25, draw_grid)                    \
-  X(26, draw_grid_offset)             \
   X(27, dot_pattern)                  \
   X(32, draw_image_rel)               \
   X(33, draw_text)                    \
