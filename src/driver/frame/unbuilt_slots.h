@@ -12,7 +12,6 @@
   X(17, thick_arc)                    \
   X(21, oval)                         \
   X(22, oval_rel)                     \
-  X(27, dot_pattern)                  \
   X(32, draw_image_rel)               \
   X(33, draw_text)                    \
   X(34, draw_text_rel)                \
