@@ -10,13 +10,8 @@
   X(13, show_cursor)                  \
   X(14, set_cursor_style)             \
   X(17, thick_arc)                    \
-  X(19, bus_line)                     \
-  X(20, bus_line_rel)                 \
   X(21, oval)                         \
   X(22, oval_rel)                     \
-  X(25, draw_grid)                    \
-  X(26, draw_grid_offset)             \
-  X(27, dot_pattern)                  \
   X(32, draw_image_rel)               \
   X(33, draw_text)                    \
   X(34, draw_text_rel)                \
