@@ -208,13 +208,13 @@ void BM_BareAxisParallel(benchmark::State& state) {
 BENCHMARK(BM_BareAxisParallel);
 
 // The whole screen filled through the world path, at zoom 1.
-void BM_FillRectFullScreen(benchmark::State& state) {
+void BM_WorldFillRectFullScreen(benchmark::State& state) {
   Bench b;
   for (auto _ : state)
     egadrv::fill_rect(b.driver, -100, -100, 1000, 1000);
   state.SetBytesProcessed(state.iterations() * 28000);
 }
-BENCHMARK(BM_FillRectFullScreen);
+BENCHMARK(BM_WorldFillRectFullScreen);
 
 // The fill's byte work on plain memory: every screen byte ORed with 0xFF.
 void BM_BareFillFullScreen(benchmark::State& state) {
