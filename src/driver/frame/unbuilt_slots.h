@@ -11,7 +11,6 @@
   X(2, acquire_buffers)               \
   X(3, release_buffers)               \
   X(4, get_work_buffer)               \
-  X(5, show_banner)                   \
   X(6, get_screen_limits)             \
   X(7, get_color)                     \
   X(8, set_color)                     \
@@ -38,12 +37,8 @@
   X(30, move_to)                      \
   X(31, move_rel)                     \
   X(32, draw_image_rel)               \
-  X(33, draw_text)                    \
-  X(34, draw_text_rel)                \
   X(35, draw_stroke_text)             \
   X(36, draw_stroke_text_rel)         \
-  X(37, draw_counted_text)            \
-  X(38, draw_counted_text_rel)        \
   X(39, draw_counted_stroke_text)     \
   X(40, draw_counted_stroke_text_rel) \
   X(41, draw_track)                   \
