@@ -36,7 +36,6 @@
   X(29, line_rel)                     \
   X(30, move_to)                      \
   X(31, move_rel)                     \
-  X(32, draw_image_rel)               \
   X(35, draw_stroke_text)             \
   X(36, draw_stroke_text_rel)         \
   X(39, draw_counted_stroke_text)     \
