@@ -347,6 +347,19 @@ TEST(DrawImage, KeepsOnePixelPerPixelAtZoomFourAndCutsInWorldUnits) {
   EXPECT_EQ(g.picture(10, 1, 16, 14), full_rows);
 }
 
+TEST(DrawImage, CutsTheLeftEdgeInDevicePixelsRoundedUpThenInWholeBytes) {
+  // At zoom 4, 36 world units left of the window are ceil(36 / 4) = 9 device
+  // pixels: two whole bytes go. The image starts at T(-36) = -9, so its third
+  // byte lands on device column -9 + 16 = 7.
+  ImageFixture f;
+  use_zoom(f, 4);
+  f.d.draw.clip_xmax = 639;
+  f.d.draw.clip_ymax = 349;
+  const std::vector<std::string> bar(1, "########.#.#.#.#########");
+  f.draw({f.put(pack(bar, 3)), 1, 3, 0, 0, 0}, -36, 40);
+  EXPECT_EQ(f.picture(0, 10, 24, 1), ".......########.........\n");
+}
+
 TEST(DrawImage, NeverWritesOffTheScreenWhateverTheWindowAndOrigin) {
   struct Case {
     const char* what;
