@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "driver/frame/lifecycle.h"
+#include "driver/state/draw_state_ops.h"
 #include "driver/text/bitmap_font.h"
 #include "driver/text/bitmap_text.h"
 #include "driver/text/image.h"
@@ -16,7 +18,6 @@ namespace egadrv {
 namespace {
 
 constexpr uint16_t kHostSegment = 0x5000;
-constexpr uint16_t kWorkSegment = 0x7000;
 constexpr int kLineChars = 78;  // from column 3: the last cell ends on 626
 constexpr int kCharacters = 10000;
 
@@ -24,12 +25,12 @@ struct Bench {
   pcmodel::Machine machine;
   Pc pc{machine};
   Driver d{pc};
+  uint16_t out_block = machine.dos.allocate(0x10).value;
+  // The whole screen at zoom 1 in colour 1, and a WorkBuffer.
   Bench() {
-    d.draw.clip_xmax = 639;
-    d.draw.clip_ymax = 349;
-    d.raster.plane_mask = 0x03;
-    d.screen.work_buffer = FarPtr{0, kWorkSegment};
-    d.screen.work_buffer_upper = FarPtr{0x2000, kWorkSegment};
+    acquire_buffers(d, FarPtr{0, out_block}, 1, FarPtr{2, out_block});
+    set_clip_window(d, 0, 0, 639, 349);
+    set_color(d, 1);
   }
 };
 
@@ -112,8 +113,7 @@ void BM_Image(benchmark::State& state) {
   const uint8_t o = static_cast<uint8_t>(state.range(0));
   const ImageCall call{FarPtr{0, kHostSegment}, kSide, kSideBytes, kSide - 1, kSide - 1, o};
   for (auto _ : state) {
-    b.d.draw.current_x = 0;
-    b.d.draw.current_y = 0;
+    move_to(b.d, 0, 0);
     draw_image_rel(b.d, call, 101, 100);
   }
   benchmark::DoNotOptimize(b.machine.adapter.packed(0));

@@ -198,7 +198,7 @@ TEST(DrawString, DropsCharactersWhoseCellAndOneMoreColumnPassTheRightEdge) {
   // A cell whose rightmost column would fall on clip_xmax is not drawn,
   // and neither is anything after it.
   TextFixture h;
-  h.d.draw.clip_xmax = 99;
+  set_clip_window(h.d, 0, 0, 99, 349);
   draw(h, "AAAA", 76, 20);  // A at 76 and 84 drawn; at 92 it would end on column 99
   EXPECT_EQ(h.picture(84, 13, 8, 8), glyph_a);
   EXPECT_EQ(h.lit_pixels(), 2 * 20);
@@ -206,8 +206,8 @@ TEST(DrawString, DropsCharactersWhoseCellAndOneMoreColumnPassTheRightEdge) {
 
 TEST(DrawString, SkipsCharactersLeftOfTheWindowAndKeepsThePositionsOfTheRest) {
   TextFixture f;
-  f.d.draw.clip_xmin = 100;
-  f.d.draw.origin_x = 200;
+  set_clip_window(f.d, 100, 0, 639, 349);
+  set_origin(f.d, 200, 0);
   draw(f, "BBA", 88, 20);  // B at 88 and 96 lie left of 100; A at 104
   EXPECT_EQ(f.picture(200 + 4, 13, 8, 8), glyph_a);
   EXPECT_EQ(f.lit_pixels(), 20);
@@ -215,7 +215,7 @@ TEST(DrawString, SkipsCharactersLeftOfTheWindowAndKeepsThePositionsOfTheRest) {
 
   // A text that ends left of the window: x + 8 n < clip_xmin.
   TextFixture g;
-  g.d.draw.clip_xmin = 100;
+  set_clip_window(g.d, 100, 0, 639, 349);
   draw(g, "AA", 83, 20);
   EXPECT_EQ(g.lit_pixels(), 0);
 }
@@ -230,7 +230,7 @@ TEST(DrawString, LeavesABlankCellForAControlCharacter) {
 
 TEST(DrawString, DrawsNothingAtOtherZoomsOrForAnEmptyText) {
   TextFixture f;
-  f.d.draw.zoom = 2;
+  f.use_zoom(2);
   draw(f, "A", 16, 20);
   EXPECT_EQ(f.lit_pixels(), 0);
   EXPECT_EQ(f.d.draw.current_x, 16);
@@ -258,12 +258,8 @@ TEST(DrawString, NeverWritesOffTheScreenWhateverTheWindowAndOrigin) {
   };
   for (const Case& c : cases) {
     TextFixture f;
-    f.d.draw.clip_xmin = c.xmin;
-    f.d.draw.clip_ymin = c.ymin;
-    f.d.draw.clip_xmax = c.xmax;
-    f.d.draw.clip_ymax = c.ymax;
-    f.d.draw.origin_x = c.origin_x;
-    f.d.draw.origin_y = c.origin_y;
+    set_clip_window(f.d, c.xmin, c.ymin, c.xmax, c.ymax);
+    set_origin(f.d, c.origin_x, c.origin_y);
     draw(f, "AAAAAAA", c.x, c.y);
     EXPECT_EQ(f.lit_pixels(), 20 * c.drawn);
     EXPECT_TRUE(f.spare_memory_untouched());
@@ -294,14 +290,14 @@ TEST(DrawCountedText, DrawsTheTextBufferHandedOverByReference) {
 TEST(DrawText, MovesTheCurrentPointButNeitherCopiesNorDrawsAtOtherZooms) {
   TextFixture f;
   copy_host_text(f.d, 10, f.put_text(std::string("OLD") + '\0'));
-  f.d.draw.zoom = 2;
+  f.use_zoom(2);
   draw_text(f.d, 10, f.put_text(std::string("NEW") + '\0', 0x100), 30, 40);
   EXPECT_EQ(f.d.draw.current_x, 30);
   EXPECT_EQ(f.d.draw.current_y, 40);
   EXPECT_EQ(buffer_contents(f.d), "OLD");
   EXPECT_EQ(f.lit_pixels(), 0);
 
-  f.d.draw.zoom = 1;
+  set_zoom(f.d, 1);
   draw_text_rel(f.d, 0, f.put_text(std::string("AB") + '\0', 0x200), 2, 3);  // limit 0: A only
   EXPECT_EQ(buffer_contents(f.d), "A");
   EXPECT_EQ(f.picture(32, 36, 8, 8), glyph_a);
@@ -315,13 +311,10 @@ TEST(ShowBanner, DrawsTheSamePictureOnScanLines21To28AtEveryDrawingState) {
   show_banner(plain.d);
 
   TextFixture odd;
-  odd.d.draw.zoom = 3;
-  odd.d.draw.origin_x = 50;
-  odd.d.draw.origin_y = 60;
-  odd.d.draw.clip_xmin = 100;
-  odd.d.draw.clip_xmax = 90;
-  odd.d.draw.current_x = 5;
-  odd.d.draw.current_y = 6;
+  odd.use_zoom(3);
+  set_origin(odd.d, 50, 60);
+  set_clip_window(odd.d, 100, 0, 90, 349);
+  move_to(odd.d, 5, 6);
   show_banner(odd.d);
   EXPECT_EQ(odd.machine.adapter.visible_rows(), plain.machine.adapter.visible_rows());
   EXPECT_EQ(odd.d.draw.current_x, 5);

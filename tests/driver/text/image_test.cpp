@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/frame/screen_state.h"
+#include "driver/raster/adapter_setup.h"
 #include "driver/text/text_fixture.h"
 #include "pcmodel/trace.h"
 
@@ -27,19 +29,29 @@ struct ImageFixture : TextFixture {
   ImageFixture() {
     give_work_buffer();
     // Recognisable contents, so that what is (not) written shows.
-    for (uint32_t i = 0; i < 0x4000 + 0x100; ++i)
-      machine.memory.write8(kWorkSegment, static_cast<uint16_t>(i), 0xEE);
+    for (uint32_t i = 0; i < work_buffer_bytes; ++i)
+      machine.memory.write8(work_segment(), static_cast<uint16_t>(i), 0xEE);
   }
-  uint8_t work(uint16_t offset) const { return machine.memory.read8(kWorkSegment, offset); }
+  uint8_t work(uint16_t offset) const { return machine.memory.read8(work_segment(), offset); }
   std::vector<uint8_t> work_bytes(uint16_t offset, size_t n) const {
     std::vector<uint8_t> out;
     for (size_t i = 0; i < n; ++i)
       out.push_back(work(static_cast<uint16_t>(offset + i)));
     return out;
   }
-  bool work_untouched(uint32_t from = 0, uint32_t to = 0x4100) const {
+  bool work_untouched(uint32_t from = 0, uint32_t to = work_buffer_bytes) const {
     for (uint32_t i = from; i < to; ++i)
       if (work(static_cast<uint16_t>(i)) != 0xEE) return false;
+    return true;
+  }
+  std::vector<uint8_t> memory() const { return machine.memory.bytes(); }
+  // Whether every byte of the PC's memory outside the WorkBuffer is as it
+  // was in `before`.
+  bool only_work_buffer_changed(const std::vector<uint8_t>& before) const {
+    const std::vector<uint8_t>& now = machine.memory.bytes();
+    const size_t start = size_t{work_segment()} * 16, end = start + work_buffer_bytes;
+    for (size_t i = 0; i < now.size(); ++i)
+      if ((i < start || i >= end) && now[i] != before[i]) return false;
     return true;
   }
   void draw(ImageCall call, int16_t dx, int16_t dy) { draw_image_rel(d, call, dx, dy); }
@@ -97,8 +109,7 @@ TEST(DrawImage, TurnsAndMirrorsIntoEveryOrientation) {
     const bool quarter = (c.orientation & 1) != 0;
     const uint16_t rows = quarter ? 11 : 5;
     const uint16_t row_bytes = quarter ? 1 : 2;
-    f.d.draw.current_x = 100;
-    f.d.draw.current_y = 200;
+    move_to(f.d, 100, 200);
     f.draw({image, rows, row_bytes, 10, 4, c.orientation}, 16, 20);
     EXPECT_EQ(f.picture(116, 220, 8 * row_bytes, rows), c.picture);
     EXPECT_EQ(f.d.draw.current_x, 116);
@@ -121,7 +132,7 @@ TEST(TransformImage, LeavesTheReversedRowsAtTheUpperHalfAndTheTurnAtTheStart) {
   ImageFixture six;
   ImageCall call{six.put(source), 5, 2, 10, 4, 6};
   transform_image(six.d, call);
-  EXPECT_EQ(call.image, (FarPtr{0x2000, TextFixture::kWorkSegment}));
+  EXPECT_EQ(call.image, (FarPtr{0x2000, six.work_segment()}));
   EXPECT_EQ(six.work_bytes(0x2000, 10), reversed);
   EXPECT_TRUE(six.work_untouched(0, 0x2000));
   EXPECT_TRUE(six.work_untouched(0x2000 + 10));
@@ -130,7 +141,7 @@ TEST(TransformImage, LeavesTheReversedRowsAtTheUpperHalfAndTheTurnAtTheStart) {
   ImageFixture four;
   call = ImageCall{four.put(source), 5, 2, 10, 4, 4};
   transform_image(four.d, call);
-  EXPECT_EQ(call.image, (FarPtr{0, TextFixture::kWorkSegment}));
+  EXPECT_EQ(call.image, (FarPtr{0, four.work_segment()}));
   EXPECT_EQ(four.work_bytes(0x2000, 10), reversed);
   EXPECT_EQ(four.work_bytes(0, 10),
             pack({"......#####.....", "......#...#.....", "......#####.....", "..........#.....",
@@ -141,7 +152,7 @@ TEST(TransformImage, LeavesTheReversedRowsAtTheUpperHalfAndTheTurnAtTheStart) {
   ImageFixture one;
   call = ImageCall{one.put(source), 11, 1, 10, 4, 1};
   transform_image(one.d, call);
-  EXPECT_EQ(call.image, (FarPtr{0, TextFixture::kWorkSegment}));
+  EXPECT_EQ(call.image, (FarPtr{0, one.work_segment()}));
   EXPECT_TRUE(one.work_untouched(0x2000));
 }
 
@@ -170,12 +181,13 @@ TEST(TransformImage, KeepsTheLargestImageInsideTheWorkBuffer) {
   const uint16_t side = 247, row_bytes = 31;
   std::vector<std::string> full(side, std::string(side, '#'));
   const FarPtr image = f.put(pack(full, row_bytes));
+  const std::vector<uint8_t> before = f.memory();
   for (uint8_t o = 1; o <= 7; ++o) {
     SCOPED_TRACE(int(o));
     ImageCall call{image, side, row_bytes, side - 1, side - 1, o};
     ASSERT_TRUE(image_call_is_sound(f.d, call));
     transform_image(f.d, call);
-    EXPECT_TRUE(f.work_untouched(0x4000));  // nothing past the buffer's end
+    EXPECT_TRUE(f.only_work_buffer_changed(before));  // nothing past the buffer's end
   }
   EXPECT_TRUE(f.work_untouched(8130, 0x2000));  // nor past the cleared first half
   EXPECT_TRUE(f.work_untouched(0x2000 + side * row_bytes, 0x4000));
@@ -202,22 +214,18 @@ TEST(DrawImage, RefusesWhatCannotBeDrawnSoundly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ImageFixture f;
-    if (!c.work_buffer) {
-      f.d.screen.work_buffer = FarPtr{0, 0};
-      f.d.screen.work_buffer_upper = FarPtr{0x2000, 0};
-    }
-    const std::vector<uint8_t> before(f.machine.memory.bytes().begin(),
-                                      f.machine.memory.bytes().begin() + 0x1000);
     const FarPtr image = f.put(std::vector<uint8_t>(8, 0xFF), c.offset);
+    if (!c.work_buffer) release_buffers(f.d);
+    const std::vector<uint8_t> before = f.memory();
     f.draw({image, c.rows, c.row_bytes, c.last_column, c.last_row, c.orientation}, 10, 20);
     EXPECT_EQ(f.lit_pixels(), 0);
-    EXPECT_TRUE(f.work_untouched());
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), f.machine.memory.bytes().begin()));
+    EXPECT_EQ(f.memory(), before);
     EXPECT_EQ(f.d.draw.current_x, 10);
     EXPECT_EQ(f.d.draw.current_y, 20);
   }
 
-  // A zoom divisor of 0 has no cuts to compute: nothing is drawn.
+  // A zoom divisor of 0 has no cuts to compute: nothing is drawn. set_zoom
+  // never takes 0, so only a state set by hand holds it.
   ImageFixture zero;
   zero.d.draw.zoom = 0;
   zero.draw({zero.put(std::vector<uint8_t>(8, 0xFF)), 8, 1, 0, 0, 0}, 10, 20);
@@ -240,8 +248,7 @@ TEST(DrawImage, RejectsImagesOutsideTheWindowWithoutTouchingTheWorkBuffer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     ImageFixture f;
-    f.d.draw.clip_xmin = f.d.draw.clip_ymin = 100;
-    f.d.draw.clip_xmax = f.d.draw.clip_ymax = 199;
+    set_clip_window(f.d, 100, 100, 199, 199);
     f.draw({f.put(std::vector<uint8_t>(16, 0xFF)), 8, 2, 15, 7, 2}, c.x, c.y);
     EXPECT_EQ(f.lit_pixels(), 0);
     EXPECT_TRUE(f.work_untouched());
@@ -251,10 +258,8 @@ TEST(DrawImage, RejectsImagesOutsideTheWindowWithoutTouchingTheWorkBuffer) {
 
 TEST(DrawImage, DrawsAnUnclippedImageInOneCallAtTheCurrentPoint) {
   ImageFixture f;
-  f.d.draw.clip_xmin = 50;
-  f.d.draw.clip_ymin = 40;
-  f.d.draw.origin_x = 8;
-  f.d.draw.origin_y = 10;
+  set_clip_window(f.d, 50, 40, 639, 349);
+  set_origin(f.d, 8, 10);
   f.machine.trace.set_enabled(true);
   std::vector<std::string> square(16, "#..............#");
   square[0] = square[15] = "################";
@@ -273,8 +278,7 @@ TEST(DrawImage, DrawsAnUnclippedImageInOneCallAtTheCurrentPoint) {
 
 TEST(DrawImage, DropsTheWholeByteThatCrossesALeftOrRightEdge) {
   ImageFixture f;
-  f.d.draw.clip_xmin = 100;
-  f.d.draw.clip_xmax = 300;
+  set_clip_window(f.d, 100, 0, 300, 349);
   f.machine.trace.set_enabled(true);
   const std::vector<std::string> bar(2, std::string(24, '#'));
   f.draw({f.put(pack(bar, 3)), 2, 3, 0, 0, 0}, 97, 30);  // left = 3: the first byte goes
@@ -283,7 +287,7 @@ TEST(DrawImage, DropsTheWholeByteThatCrossesALeftOrRightEdge) {
   EXPECT_EQ(f.set_ups(), 2);  // one blit_rows call per row
 
   ImageFixture g;
-  g.d.draw.clip_xmax = 120;
+  set_clip_window(g.d, 0, 0, 120, 349);
   g.draw({g.put(pack(bar, 3)), 2, 3, 0, 0, 0}, 100, 30);  // right = 3: the last byte goes
   EXPECT_EQ(g.picture(96, 30, 32, 2),
             art({"....################............", "....################............"}));
@@ -291,9 +295,8 @@ TEST(DrawImage, DropsTheWholeByteThatCrossesALeftOrRightEdge) {
 
 TEST(DrawImage, CutsRowsAboveAndBelowTheWindow) {
   ImageFixture f;
-  f.d.draw.clip_ymin = 100;
-  f.d.draw.clip_ymax = 103;
-  f.d.draw.origin_y = 100;  // world and device rows coincide
+  set_clip_window(f.d, 0, 100, 639, 103);
+  set_origin(f.d, 0, 100);  // world and device rows coincide
   std::vector<std::string> rows;
   for (int i = 0; i < 8; ++i)
     rows.push_back(std::string(i + 1, '#'));
@@ -302,23 +305,9 @@ TEST(DrawImage, CutsRowsAboveAndBelowTheWindow) {
   EXPECT_EQ(f.lit_pixels(), 3 + 4 + 5 + 6);
 }
 
-// A ZoomTable for divisor z in the PC's memory, as set_zoom leaves it.
-void use_zoom(TextFixture& f, uint16_t z) {
-  constexpr uint16_t table = 0x3000;
-  for (uint32_t v = 0; v < 640u * z && v < 32768; ++v)
-    f.machine.memory.write16(table, static_cast<uint16_t>(2 * v), static_cast<uint16_t>(v / z));
-  f.d.draw.zoom_table = table;
-  f.d.draw.table_zoom = z;
-  f.d.draw.zoom = z;
-}
-
 TEST(DrawImage, KeepsOnePixelPerPixelAtZoomFourAndCutsInWorldUnits) {
   ImageFixture f;
-  use_zoom(f, 4);
-  f.d.draw.clip_xmin = 0;
-  f.d.draw.clip_ymin = 0;
-  f.d.draw.clip_xmax = 639;
-  f.d.draw.clip_ymax = 349;
+  f.use_zoom(4);
   std::vector<std::string> rows(16, std::string(16, '#'));
   const FarPtr image = f.put(pack(rows, 2));
   f.draw({image, 16, 2, 0, 0, 0}, 40, 80);  // device (10, 20), 16 x 16 pixels
@@ -333,11 +322,7 @@ TEST(DrawImage, KeepsOnePixelPerPixelAtZoomFourAndCutsInWorldUnits) {
   // For clipping it counts as 64 x 64 world units: 6 units above the window
   // cut ceil(6 / 4) = 2 rows, and the rest starts at T(-6) + 2 = 1.
   ImageFixture g;
-  use_zoom(g, 4);
-  g.d.draw.clip_xmin = 0;
-  g.d.draw.clip_ymin = 0;
-  g.d.draw.clip_xmax = 639;
-  g.d.draw.clip_ymax = 349;
+  g.use_zoom(4);
   g.draw({g.put(pack(rows, 2)), 16, 2, 0, 0, 0}, 40, -6);
   EXPECT_EQ(g.lit_pixels(), 16 * 14);
   EXPECT_EQ(g.picture(10, 0, 16, 1), std::string(16, '.') + "\n");
@@ -352,9 +337,7 @@ TEST(DrawImage, CutsTheLeftEdgeInDevicePixelsRoundedUpThenInWholeBytes) {
   // pixels: two whole bytes go. The image starts at T(-36) = -9, so its third
   // byte lands on device column -9 + 16 = 7.
   ImageFixture f;
-  use_zoom(f, 4);
-  f.d.draw.clip_xmax = 639;
-  f.d.draw.clip_ymax = 349;
+  f.use_zoom(4);
   const std::vector<std::string> bar(1, "########.#.#.#.#########");
   f.draw({f.put(pack(bar, 3)), 1, 3, 0, 0, 0}, -36, 40);
   EXPECT_EQ(f.picture(0, 10, 24, 1), ".......########.........\n");
@@ -379,10 +362,8 @@ TEST(DrawImage, NeverWritesOffTheScreenWhateverTheWindowAndOrigin) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ImageFixture f;
-    f.d.draw.clip_xmin = f.d.draw.clip_ymin = 0;
-    f.d.draw.clip_xmax = f.d.draw.clip_ymax = 20000;
-    f.d.draw.origin_x = c.origin_x;
-    f.d.draw.origin_y = c.origin_y;
+    set_clip_window(f.d, 0, 0, 20000, 20000);
+    set_origin(f.d, c.origin_x, c.origin_y);
     std::vector<std::string> rows(20, std::string(24, '#'));
     f.draw({f.put(pack(rows, 3)), 20, 3, 0, 0, 0}, c.x, c.y);
     EXPECT_EQ(f.lit_pixels(), c.lit);
@@ -397,7 +378,7 @@ TEST(BlitRows, LeavesTheScreenUnchangedUnderZeroBitsIncludingTheExtraByte) {
     f.machine.adapter.set_plane_byte(0, o, 0x55);
     f.machine.adapter.set_plane_byte(1, o, 0x55);
   }
-  f.d.raster.raster_op = 0x18;
+  set_xor_mode(f.d);
   f.machine.trace.set_enabled(true);
   blit_rows(f.d, f.put({0xF0, 0x0F, 0x81, 0x18}), 2, 2, 3, 10);
   EXPECT_EQ(f.writes(), 2 * 3);

@@ -4,33 +4,46 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "driver/driver.h"
+#include "driver/frame/lifecycle.h"
+#include "driver/state/draw_state_ops.h"
 #include "pcmodel/machine.h"
 
 namespace egadrv::test {
 
 // A driver on an emulated PC of its own, with a window that is the whole
 // screen at zoom 1 and the origin at (0, 0), drawing in colour 1 with OR.
-// Host data goes into a segment of the PC's memory that nothing else uses.
+// Host data goes into a segment in the middle of free memory, away from the
+// DOS blocks: the fixture's block for the out-words of acquire_buffers lies
+// at the bottom, the driver's buffers at the top.
 struct TextFixture {
   static constexpr uint16_t kHostSegment = 0x5000;
-  static constexpr uint16_t kWorkSegment = 0x7000;
 
   pcmodel::Machine machine;
   Pc pc{machine};
   Driver d{pc};
+  uint16_t out_block = machine.dos.allocate(0x10).value;
 
   TextFixture() {
-    d.draw.clip_xmin = 0;
-    d.draw.clip_ymin = 0;
-    d.draw.clip_xmax = 639;
-    d.draw.clip_ymax = 349;
-    d.raster.plane_mask = 0x03;
+    set_clip_window(d, 0, 0, 639, 349);
+    set_color(d, 1);
   }
 
-  void give_work_buffer() {
-    d.screen.work_buffer = FarPtr{0, kWorkSegment};
-    d.screen.work_buffer_upper = FarPtr{0x2000, kWorkSegment};
+  // acquire_buffers for divisors up to max_zoom: the WorkBuffer, and the
+  // ZoomTable when max_zoom is not 1.
+  void acquire(uint16_t max_zoom) {
+    acquire_buffers(d, FarPtr{0, out_block}, max_zoom, FarPtr{2, out_block});
+    ASSERT_EQ(machine.memory.read8(out_block, 2), 0) << "acquire_buffers refused";
+  }
+  void give_work_buffer() { acquire(1); }
+  uint16_t work_segment() const { return d.screen.work_buffer.segment; }
+  // The buffers for divisor z, then set_zoom(z): mapping looks up the table.
+  void use_zoom(uint16_t z) {
+    acquire(z);
+    set_zoom(d, z);
+    ASSERT_EQ(d.draw.zoom, z);
   }
 
   FarPtr put(const std::vector<uint8_t>& bytes, uint16_t offset = 0) {

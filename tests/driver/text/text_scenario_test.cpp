@@ -14,15 +14,47 @@ uint32_t far_arg(FarPtr p) {
   return (uint32_t{p.segment} << 16) | p.offset;
 }
 
-// A loaded driver whose window is the whole screen at zoom 1, origin (0, 0).
+enum Slot : uint8_t {
+  open_display = 0,
+  show_banner = 5,
+  set_color = 8,
+  set_zoom = 10,
+  set_clip_window = 11,
+  set_origin = 12,
+  draw_image_rel = 32,
+  draw_text = 33,
+  draw_text_rel = 34,
+  draw_counted_text = 37,
+  draw_counted_text_rel = 38,
+  clear_rect = 43,
+  fill_rect = 44,
+  set_xor_mode = 46,
+  save_screen_area = 49,
+  restore_screen_area = 50,
+  capture_rows = 51,
+};
+
+uint32_t w(int v) {
+  return static_cast<uint16_t>(v);
+}
+
+// A loaded driver with the screen open (the buffers for divisors up to 5),
+// the window the whole screen at zoom 1, origin (0, 0), drawing in colour 1.
 struct Scenario {
   host::Host host;
   Driver& d;
+  FarPtr buffer, error;
 
   Scenario() : d((host.init(0xA55A), host.driver())) {
-    d.draw.clip_xmax = 639;
-    d.draw.clip_ymax = 349;
-    d.raster.plane_mask = 0x03;
+    buffer = host.reserve(2);
+    error = host.reserve(1);
+    host.call(open_display, {far_arg(buffer), 5, far_arg(error)});
+    EXPECT_EQ(host.machine().memory.read8(error.segment, error.offset), 0);
+    host.call(set_clip_window, {0, 0, 639, 349});
+    host.call(set_color, {1});
+  }
+  uint16_t work_buffer_segment() {
+    return host.machine().memory.read16(buffer.segment, buffer.offset);
   }
   FarPtr place(const std::string& bytes) {
     return host.place(std::vector<uint8_t>(bytes.begin(), bytes.end()));
@@ -46,7 +78,7 @@ std::vector<uint8_t> glyph(char c) {
 TEST(TextScenario, DrawTextAndCountedTextThroughTheEntryTable) {
   Scenario s;
   // draw_text: limit 2 takes "Hel" of "Hello", at (16, 40).
-  s.host.call(33, {2, far_arg(s.place(std::string("Hello") + '\0')), 16, 40});
+  s.host.call(draw_text, {2, far_arg(s.place(std::string("Hello") + '\0')), 16, 40});
   EXPECT_EQ(s.cell(2, 40), glyph('H'));
   EXPECT_EQ(s.cell(3, 40), glyph('e'));
   EXPECT_EQ(s.cell(4, 40), glyph('l'));
@@ -54,24 +86,25 @@ TEST(TextScenario, DrawTextAndCountedTextThroughTheEntryTable) {
   EXPECT_EQ(s.d.draw.current_x, 16);
 
   // draw_counted_text_rel from there, 24 columns right and 16 down.
-  s.host.call(38, {far_arg(s.place(std::string("\x02ok", 3))), 24, 16});
+  s.host.call(draw_counted_text_rel, {far_arg(s.place(std::string("\x02ok", 3))), 24, 16});
   EXPECT_EQ(s.cell(5, 56), glyph('o'));
   EXPECT_EQ(s.cell(6, 56), glyph('k'));
   EXPECT_EQ(s.d.draw.current_x, 40);
   EXPECT_EQ(s.d.draw.current_y, 56);
 
   // draw_text_rel and draw_counted_text with a negative offset.
-  s.host.call(34, {10, far_arg(s.place(std::string("Z") + '\0')), static_cast<uint16_t>(-8), 20});
+  s.host.call(draw_text_rel, {10, far_arg(s.place(std::string("Z") + '\0')), w(-8), 20});
   EXPECT_EQ(s.cell(4, 76), glyph('Z'));
-  s.host.call(37, {far_arg(s.place(std::string("\x01Q", 2))), 8, 100});
+  s.host.call(draw_counted_text, {far_arg(s.place(std::string("\x01Q", 2))), 8, 100});
   EXPECT_EQ(s.cell(1, 100), glyph('Q'));
 }
 
 TEST(TextScenario, TheBannerIgnoresTheDrawingState) {
   Scenario s;
-  s.d.draw.zoom = 5;
-  s.d.draw.origin_x = 300;
-  s.host.call(5, {});
+  s.host.call(set_zoom, {5});
+  s.host.call(set_origin, {300, 0});
+  ASSERT_EQ(s.d.draw.zoom, 5);
+  s.host.call(show_banner, {});
   EXPECT_EQ(s.cell(0, 28), glyph('E'));
   EXPECT_EQ(s.cell(47, 28), glyph('V'));
   EXPECT_EQ(s.cell(48, 28), glyph('4'));
@@ -79,10 +112,8 @@ TEST(TextScenario, TheBannerIgnoresTheDrawingState) {
 
 TEST(TextScenario, DrawImageTurnsThroughTheWorkBuffer) {
   Scenario s;
-  const auto block = s.host.machine().dos.allocate(0x400);
-  ASSERT_TRUE(block.ok);
-  s.d.screen.work_buffer = FarPtr{0, block.value};
-  s.d.screen.work_buffer_upper = FarPtr{0x2000, block.value};
+  const uint16_t work = s.work_buffer_segment();
+  ASSERT_NE(work, 0);
 
   // A 16 x 8 source whose top row is ink: a quarter turn counterclockwise
   // draws it as the left column, 16 rows of 1 byte. The orientation word's
@@ -91,7 +122,7 @@ TEST(TextScenario, DrawImageTurnsThroughTheWorkBuffer) {
   image[0] = image[1] = 0xFF;
   image[15] = 0x01;  // the bottom row's rightmost pixel ends at the top right
   const FarPtr at = s.host.place(image);
-  s.host.call(32, {far_arg(at), 16, 1, 64, 100, 15, 7, 0x0301});
+  s.host.call(draw_image_rel, {far_arg(at), 16, 1, 64, 100, 15, 7, 0x0301});
   const pcmodel::EgaAdapter& a = s.host.machine().adapter;
   for (int y = 100; y < 116; ++y) {
     SCOPED_TRACE(y);
@@ -102,8 +133,43 @@ TEST(TextScenario, DrawImageTurnsThroughTheWorkBuffer) {
   EXPECT_EQ(s.d.draw.current_x, 64);
   EXPECT_EQ(s.d.draw.current_y, 100);
   // The turned image stays in the WorkBuffer for the host.
-  EXPECT_EQ(s.host.machine().memory.read8(block.value, 0), 0x81);
-  EXPECT_EQ(s.host.machine().memory.read8(block.value, 15), 0x80);
+  EXPECT_EQ(s.host.machine().memory.read8(work, 0), 0x81);
+  EXPECT_EQ(s.host.machine().memory.read8(work, 15), 0x80);
+}
+
+TEST(TextScenario, TextAndImagesXorOverPaintAfterTheOtherOperations) {
+  Scenario s;
+  // Paint, then operations that leave the adapter programmed their own way
+  // (a capture, an AND clear, latch copies) before text and images run.
+  s.host.call(fill_rect, {0, 0, 127, 31});
+  s.host.call(capture_rows, {0, 1, far_arg(s.host.reserve(6))});
+  s.host.call(clear_rect, {100, 0, 127, 31});
+  s.host.call(save_screen_area, {0, 0, 63, 31});
+  s.host.call(restore_screen_area, {});
+  s.host.call(set_xor_mode, {});
+
+  s.host.call(draw_counted_text, {far_arg(s.place(std::string("\x01"
+                                                              "A",
+                                                              2))),
+                                  8, 20});
+  std::vector<uint8_t> inverted;
+  for (uint8_t row : glyph('A'))
+    inverted.push_back(static_cast<uint8_t>(~row));
+  EXPECT_EQ(s.cell(1, 20), inverted);
+
+  // An 8 x 8 image of 0xF0 rows at column 36 (from the current point (8, 20)):
+  // its low half and the extra byte's zero bits keep the paint.
+  const FarPtr image = s.host.place(std::vector<uint8_t>(8, 0xF0));
+  s.host.call(draw_image_rel, {far_arg(image), 8, 1, 28, w(-12), 0, 0, 0});
+  const std::vector<uint8_t> rows = s.host.machine().adapter.visible_rows();
+  for (int y = 8; y < 16; ++y) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(rows[80 * y + 4], 0xF0);
+    EXPECT_EQ(rows[80 * y + 5], 0xFF);
+  }
+  EXPECT_EQ(rows[80 * 16 + 4], 0xFF);
+  // The cleared part stays clear: nothing was drawn there.
+  EXPECT_EQ(rows[80 * 10 + 13], 0x00);
 }
 
 }  // namespace
