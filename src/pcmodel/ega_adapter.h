@@ -75,6 +75,35 @@ class EgaAdapter {
     store(offset, value);
   }
 
+  // Reads then writes one offset: the pair every drawn byte costs, in one
+  // call with exactly the effect of the two.
+  void read_write(uint16_t offset, uint8_t value) {
+    if (trace_.enabled() || plain_function_ < 0) [[unlikely]] {
+      read(offset);
+      write(offset, value);
+      return;
+    }
+    accesses_ += 2;
+    uint32_t& cell = planes_[offset];
+    latches_ = cell;
+    const uint32_t data = value * 0x01010101u;
+    const uint32_t enable = plane_enable_;
+    switch (plain_function_) {
+      case 2:
+        cell |= data & enable;
+        break;
+      case 3:
+        cell ^= data & enable;
+        break;
+      case 1:
+        cell &= data | ~enable;
+        break;
+      default:
+        cell = (cell & ~enable) | (data & enable);
+        break;
+    }
+  }
+
   // Reads then writes `count` offsets, `stride` apart (offsets wrap at 64 KiB),
   // with exactly the effect of the individual accesses: every byte is read
   // (loading the latches) before it is written.

@@ -9,13 +9,8 @@
   X(13, show_cursor)                  \
   X(14, set_cursor_style)             \
   X(17, thick_arc)                    \
-  X(19, bus_line)                     \
-  X(20, bus_line_rel)                 \
   X(21, oval)                         \
   X(22, oval_rel)                     \
-  X(25, draw_grid)                    \
-  X(26, draw_grid_offset)             \
-  X(27, dot_pattern)                  \
   X(35, draw_stroke_text)             \
   X(36, draw_stroke_text_rel)         \
   X(39, draw_counted_stroke_text)     \
