@@ -3,6 +3,7 @@
 #include "driver/driver.h"
 #include "driver/frame/adapter_description.h"
 #include "driver/raster/adapter_setup.h"
+#include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/text/bitmap_font.h"
 
@@ -18,23 +19,16 @@ constexpr int16_t add16(int16_t a, int16_t b) {
   return static_cast<int16_t>(a + b);
 }
 
-// One byte written through the latches: read first, so that the raster
-// operation combines the new bits with the old contents.
-inline void latched_write(Driver& d, uint16_t offset, uint8_t value) {
-  d.pc.vram_read(offset);
-  d.pc.vram_write(offset, value);
-}
-
 // Eight pixels starting k columns into the byte at `offset`: one byte when
 // k = 0, otherwise the high part here and the low bits of `bits` at the top
 // of the next byte.
 inline void write_shifted(Driver& d, uint16_t offset, uint8_t bits, uint8_t k) {
   if (k == 0) {
-    latched_write(d, offset, bits);
+    write_mask(d.pc, offset, bits);
     return;
   }
-  latched_write(d, offset, static_cast<uint8_t>(bits >> k));
-  latched_write(d, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(bits << (8 - k)));
+  write_mask(d.pc, offset, static_cast<uint8_t>(bits >> k));
+  write_mask(d.pc, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(bits << (8 - k)));
 }
 
 }  // namespace

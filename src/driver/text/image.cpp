@@ -3,6 +3,7 @@
 #include "driver/driver.h"
 #include "driver/frame/slots.h"
 #include "driver/raster/adapter_setup.h"
+#include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/state/mapping.h"
 
@@ -71,8 +72,7 @@ void blit_rows(Driver& d, FarPtr source, uint16_t rows, uint16_t bytes, int16_t 
       const uint8_t value =
           k == 0 ? b : static_cast<uint8_t>((b >> k) | static_cast<uint8_t>(prev << (8 - k)));
       prev = b;
-      d.pc.vram_read(offset);
-      d.pc.vram_write(offset, value);
+      write_mask(d.pc, offset, value);
     }
   }
 }
