@@ -6,19 +6,13 @@
 // and the host refuses to call it with a "not built yet" error. Building a
 // slot removes its row here.
 #define EGADRV_UNBUILT_SLOTS(X)       \
-  X(5, show_banner)                   \
   X(13, show_cursor)                  \
   X(14, set_cursor_style)             \
   X(17, thick_arc)                    \
   X(21, oval)                         \
   X(22, oval_rel)                     \
-  X(32, draw_image_rel)               \
-  X(33, draw_text)                    \
-  X(34, draw_text_rel)                \
   X(35, draw_stroke_text)             \
   X(36, draw_stroke_text_rel)         \
-  X(37, draw_counted_text)            \
-  X(38, draw_counted_text_rel)        \
   X(39, draw_counted_stroke_text)     \
   X(40, draw_counted_stroke_text_rel) \
   X(41, draw_track)                   \
