@@ -1,0 +1,180 @@
+#include "driver/shapes/oval.h"
+
+#include "driver/driver.h"
+#include "driver/frame/slots.h"
+#include "driver/raster/raster_line.h"
+#include "driver/shapes/span_table.h"
+#include "driver/shapes/track.h"
+#include "driver/state/clipped_line.h"
+#include "driver/state/mapping.h"
+
+namespace egadrv {
+namespace {
+
+bool fits16(int32_t v) {
+  return v >= -32768 && v <= 32767;
+}
+
+int16_t add16(int16_t a, int16_t b) {
+  return static_cast<int16_t>(a + b);
+}
+
+// One step of the midpoint stepper: the increments are raised before they
+// are used. Returns true when the step was diagonal (b is to go down).
+bool step(OvalStepper& st) {
+  st.step_e = add16(st.step_e, 2);
+  if (st.decision < 0) {
+    st.step_se = add16(st.step_se, 2);
+    st.decision = add16(st.decision, st.step_e);
+    return false;
+  }
+  st.step_se = add16(st.step_se, 4);
+  st.decision = add16(st.decision, st.step_se);
+  return true;
+}
+
+void outline(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, int16_t r) {
+  const int16_t off = static_cast<int16_t>(d.oval.offset);
+  if (d.oval.mode == 1) {
+    line(d, add16(x, -off), add16(y, ry), add16(x, off), add16(y, ry));
+    line(d, add16(x, -off), add16(y, -ry), add16(x, off), add16(y, -ry));
+  } else if (d.oval.mode == 0xFF) {
+    line(d, add16(x, rx), add16(y, -off), add16(x, rx), add16(y, off));
+    line(d, add16(x, -rx), add16(y, -off), add16(x, -rx), add16(y, off));
+  }
+  prepare_plotting(d);
+  d.draw.current_x = x;
+  d.draw.current_y = y;
+  int16_t a = 0, b = r;
+  for (;;) {
+    plot_eight(d, a, b);
+    if (step(d.oval)) --b;
+    ++a;
+    if (a < b) continue;
+    if (a == b) plot_eight(d, a, b);
+    return;
+  }
+}
+
+// At divisor 1 the rows go straight to `line`, as many as the stepper
+// visits. At other divisors the disc keeps its world radius, the radius of
+// the outline circle with the same arguments, and its rows are collected in
+// the span table so that each scan line is drawn once; only without a
+// WorkBuffer are the world rows drawn one by one.
+void filled_circle(Driver& d, int16_t x, int16_t y, int16_t r) {
+  SpanTable rows{};
+  const SpanTable* table = nullptr;
+  if (d.draw.zoom != 1) {
+    rows = span_table(d);
+    if (rows.segment != 0) {
+      span_clear(d, rows);
+      table = &rows;
+    }
+  }
+  int16_t a = 0, b = r;
+  for (;;) {
+    fill_row_pair(d, x, y, b, a, table);
+    if (step(d.oval)) {
+      fill_row_pair(d, x, y, a, b, table);
+      --b;
+    }
+    ++a;
+    if (a < b) continue;
+    if (a == b) fill_row_pair(d, x, y, b, a, table);
+    break;
+  }
+  if (table != nullptr) span_fill_world(d, *table);
+}
+
+}  // namespace
+
+void plot_eight(Driver& d, int16_t a, int16_t b) {
+  const int16_t off = static_cast<int16_t>(d.oval.offset);
+  const int16_t sx = d.oval.mode == 1 ? off : 0;
+  const int16_t sy = d.oval.mode == 0xFF ? off : 0;
+  const int16_t ax = add16(a, sx), bx = add16(b, sx);
+  const int16_t ay = add16(a, sy), by = add16(b, sy);
+  const int16_t nax = static_cast<int16_t>(-ax), nbx = static_cast<int16_t>(-bx);
+  const int16_t nay = static_cast<int16_t>(-ay), nby = static_cast<int16_t>(-by);
+  plot_rel(d, ax, by);    // ( a,  b)
+  plot_rel(d, bx, ay);    // ( b,  a)
+  plot_rel(d, bx, nay);   // ( b, -a)
+  plot_rel(d, nbx, nay);  // (-b, -a)
+  plot_rel(d, nbx, ay);   // (-b,  a)
+  plot_rel(d, ax, nby);   // ( a, -b)
+  plot_rel(d, nax, nby);  // (-a, -b)
+  plot_rel(d, nax, by);   // (-a,  b)
+}
+
+void fill_row_pair(Driver& d, int16_t x, int16_t y, int16_t s, int16_t t, const SpanTable* rows) {
+  const int16_t left = add16(x, static_cast<int16_t>(-s)), right = add16(x, s);
+  const int16_t below = add16(y, t), above = add16(y, static_cast<int16_t>(-t));
+  if (rows != nullptr) {
+    span_add_point(d, *rows, left, below);
+    span_add_point(d, *rows, right, below);
+    span_add_point(d, *rows, left, above);
+    span_add_point(d, *rows, right, above);
+    return;
+  }
+  line(d, left, below, right, below);
+  line(d, left, above, right, above);
+}
+
+// Radii are taken as 0..16383: a negative radius draws nothing, as a zero
+// one does, and so does a larger one, or an oval whose box x +- rx,
+// y +- ry does not fit in world coordinates (its points would wrap around to
+// the other side of the world).
+void oval(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, uint8_t filled) {
+  d.draw.current_x = x;
+  d.draw.current_y = y;
+  if (rx < 0 || ry < 0 || rx > oval_max_radius || ry > oval_max_radius) return;
+  const int32_t left = int32_t{x} - rx, right = int32_t{x} + rx;
+  const int32_t top = int32_t{y} - ry, bottom = int32_t{y} + ry;
+  if (!fits16(left) || !fits16(right) || !fits16(top) || !fits16(bottom)) return;
+  const DrawState& s = d.draw;
+  if (left > s.clip_xmax || right < s.clip_xmin || top > s.clip_ymax || bottom < s.clip_ymin)
+    return;
+
+  OvalStepper& st = d.oval;
+  st.mode = rx == ry ? 0 : (rx > ry ? 1 : 0xFF);
+  const int16_t r = rx < ry ? rx : ry;
+  const int16_t big = rx < ry ? ry : rx;
+  if (big == 0 || r == 0) return;
+  st.offset = static_cast<uint16_t>(big - r);
+  st.step_e = 1;
+  st.decision = static_cast<int16_t>(1 - r);
+  st.step_se = static_cast<int16_t>(1 - 2 * r);
+
+  if (filled == 0) {
+    outline(d, x, y, rx, ry, r);
+    return;
+  }
+  const int16_t off = static_cast<int16_t>(st.offset);
+  if (st.mode == 0) {
+    filled_circle(d, x, y, r);
+  } else if (st.mode == 1) {
+    // The caps of the track call oval again and overwrite the stepper: this
+    // hand-off is the last thing done here.
+    draw_track(d, add16(x, static_cast<int16_t>(-off)), y, add16(x, off), y,
+               static_cast<int16_t>(2 * ry + 1), 2);
+  } else {
+    draw_track(d, x, add16(y, static_cast<int16_t>(-off)), x, add16(y, off),
+               static_cast<int16_t>(2 * rx + 1), 2);
+  }
+}
+
+void oval_rel(Driver& d, int16_t dx, int16_t dy, int16_t rx, int16_t ry, uint8_t filled) {
+  oval(d, add16(d.draw.current_x, dx), add16(d.draw.current_y, dy), rx, ry, filled);
+}
+
+SlotReturn slot_oval(Driver& d, const SlotArgs& a) {
+  oval(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3), a.flag(4));
+  return 0;
+}
+
+SlotReturn slot_oval_rel(Driver& d, const SlotArgs& a) {
+  oval_rel(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3), a.flag(4));
+  return 0;
+}
+
+}  // namespace egadrv
