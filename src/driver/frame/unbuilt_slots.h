@@ -19,15 +19,10 @@
   X(10, set_zoom)                     \
   X(11, set_clip_window)              \
   X(12, set_origin)                   \
-  X(13, show_cursor)                  \
-  X(14, set_cursor_style)             \
   X(15, save_state)                   \
   X(16, restore_state)                \
-  X(17, thick_arc)                    \
   X(19, bus_line)                     \
   X(20, bus_line_rel)                 \
-  X(21, oval)                         \
-  X(22, oval_rel)                     \
   X(23, dashed_line)                  \
   X(24, dashed_line_rel)              \
   X(25, draw_grid)                    \
@@ -46,8 +41,6 @@
   X(38, draw_counted_text_rel)        \
   X(39, draw_counted_stroke_text)     \
   X(40, draw_counted_stroke_text_rel) \
-  X(41, draw_track)                   \
-  X(42, draw_track_rel)               \
   X(43, clear_rect)                   \
   X(44, fill_rect)                    \
   X(45, invert_rect)                  \
