@@ -59,8 +59,9 @@ void outline(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, int16_t r)
 // At divisor 1 the rows go straight to `line`, as many as the stepper
 // visits. At other divisors the disc keeps its world radius, the radius of
 // the outline circle with the same arguments, and its rows are collected in
-// the span table so that each scan line is drawn once; only without a
-// WorkBuffer are the world rows drawn one by one.
+// the span table so that each scan line is drawn once (the current point
+// then ends at the right end of the lowest one); only without a WorkBuffer
+// are the world rows drawn one by one.
 void filled_circle(Driver& d, int16_t x, int16_t y, int16_t r) {
   SpanTable rows{};
   const SpanTable* table = nullptr;
@@ -120,14 +121,14 @@ void fill_row_pair(Driver& d, int16_t x, int16_t y, int16_t s, int16_t t, const 
   line(d, left, above, right, above);
 }
 
-// Radii are taken as 0..16383: a negative radius draws nothing, as a zero
-// one does, and so does a larger one, or an oval whose box x +- rx,
-// y +- ry does not fit in world coordinates (its points would wrap around to
-// the other side of the world).
+// A negative radius draws nothing, as a zero one does; so does a smaller
+// radius above 16383, or an oval whose box x +- rx, y +- ry does not fit in
+// world coordinates (its points would wrap around to the other side of the
+// world).
 void oval(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, uint8_t filled) {
   d.draw.current_x = x;
   d.draw.current_y = y;
-  if (rx < 0 || ry < 0 || rx > oval_max_radius || ry > oval_max_radius) return;
+  if (rx < 0 || ry < 0 || (rx < ry ? rx : ry) > oval_max_radius) return;
   const int32_t left = int32_t{x} - rx, right = int32_t{x} + rx;
   const int32_t top = int32_t{y} - ry, bottom = int32_t{y} + ry;
   if (!fits16(left) || !fits16(right) || !fits16(top) || !fits16(bottom)) return;

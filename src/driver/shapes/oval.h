@@ -7,8 +7,9 @@ namespace egadrv {
 struct Driver;
 struct SpanTable;
 
-// The largest radius an oval is drawn with: the stepper's 16-bit increments
-// (about twice the radius) and a filled obround's track width (2r + 1) hold it.
+// The largest smaller radius an oval is drawn with: the stepper's 16-bit
+// increments (about twice that radius) and a filled obround's track width
+// (twice it plus one) hold it.
 inline constexpr int16_t oval_max_radius = 16383;
 
 // The eight symmetric points of stepping position (a, b) around the current

@@ -129,17 +129,17 @@ int16_t track_diagonal_offset(int16_t w) {
   return static_cast<int16_t>((7071u * static_cast<uint16_t>(w) + 5000u) / 10000u / 2u);
 }
 
-// A negative width draws nothing. Differences of more than 32767 units, and
-// end points within h + 1 of the edge of world coordinates, would make the
-// corners or the caps wrap around to the other side of the world: such
-// tracks are not drawn either.
+// A negative width draws nothing. End points within h + 1 of the edge of
+// world coordinates would make the corners or the caps wrap around to the
+// other side of the world, and slanted tracks with differences of more than
+// 32767 units would overflow the length and offset arithmetic: such tracks
+// are not drawn either. Horizontal and vertical ones may be of any length.
 bool track_geometry(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width,
                     TrackGeometry& g) {
   if (width < 0) return false;
   g.w = static_cast<int16_t>(width | 1);
   g.h = static_cast<int16_t>(g.w >> 1);
   const int32_t dx = int32_t{x2} - x1, dy = int32_t{y2} - y1;
-  if (abs32(dx) > 32767 || abs32(dy) > 32767) return false;
   const int32_t m = g.h + 1;
   if (!fits16(x1 - m) || !fits16(x1 + m) || !fits16(x2 - m) || !fits16(x2 + m) || !fits16(y1 - m) ||
       !fits16(y1 + m) || !fits16(y2 - m) || !fits16(y2 + m))
@@ -161,6 +161,7 @@ bool track_geometry(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t widt
     g.p4 = {add16(x1, g.h), y2};
     return true;
   }
+  if (abs32(dx) > 32767 || abs32(dy) > 32767) return false;
   if (abs32(dx) == abs32(dy)) {
     g.direction = TrackDirection::diagonal;
     const int16_t o = track_diagonal_offset(g.w);

@@ -29,9 +29,9 @@ struct TrackGeometry {
 uint16_t track_length(uint16_t a, uint16_t b);
 // Half the 45-degree offset of a track w wide: w * 0.7071 rounded, halved down.
 int16_t track_diagonal_offset(int16_t w);
-// Fills `g`; false when the track is not drawn at all: a negative width, or
-// end points too far apart or too near the edge of world coordinates for
-// its corners and caps to be represented.
+// Fills `g`; false when the track is not drawn at all: a negative width,
+// end points too near the edge of world coordinates for its corners and caps
+// to be represented, or a slanted track more than 32767 units long on an axis.
 bool track_geometry(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width,
                     TrackGeometry& g);
 

@@ -200,9 +200,10 @@ TEST(OvalFilled, ObroundsAreRoundEndedTracks) {
 TEST(Oval, NothingDrawnButTheCurrentPointMoves) {
   const struct {
     int x, y, rx, ry;
-  } cases[] = {{100, 100, 0, 5},      {100, 100, 5, 0},         {100, 100, -5, -5},
-               {100, 100, -3, 4},     {100, 100, 16384, 16384}, {32760, 100, 10, 10},
-               {100, -32760, 10, 10}, {-200, 100, 50, 50},      {100, 500, 50, 50}};
+  } cases[] = {{100, 100, 0, 5},     {100, 100, 5, 0},         {100, 100, -5, -5},
+               {100, 100, -3, 4},    {100, 100, 16384, 16384}, {0, 0, 16384, 20000},
+               {32760, 100, 10, 10}, {100, -32760, 10, 10},    {-200, 100, 50, 50},
+               {100, 500, 50, 50}};
   for (const auto& c : cases) {
     for (int filled : {0, 1}) {
       Screen s;
@@ -212,6 +213,21 @@ TEST(Oval, NothingDrawnButTheCurrentPointMoves) {
       EXPECT_EQ(s.current(), std::make_pair(c.x, c.y));
     }
   }
+}
+
+// Only the smaller radius is bounded: a long thin obround is drawn.
+TEST(Oval, LongObroundsAreDrawn) {
+  Screen s, t;
+  s.oval(0, 100, 20000, 5, 1);
+  t.track(-19995, 100, 19995, 100, 11, 2);
+  EXPECT_EQ(s.planes(), t.planes());
+  EXPECT_EQ(row_extents(s.rows())[95], (RowExtent{0, 639, true}));
+  EXPECT_EQ(row_extents(s.rows())[105], (RowExtent{0, 639, true}));
+  EXPECT_EQ(row_extents(s.rows())[106].first, -1);
+  s.clear();
+  s.oval(300, 0, 3, 30000, 0);  // vertical sides through the whole window
+  EXPECT_TRUE(s.pixel(303, 349));
+  EXPECT_TRUE(s.pixel(297, 0));
 }
 
 TEST(Oval, BoxTouchingTheWindowEdgeIsDrawn) {

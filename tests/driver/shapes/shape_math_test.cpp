@@ -145,12 +145,15 @@ TEST(TrackGeometry, CornersByDirection) {
 
 TEST(TrackGeometry, TracksThatCannotBeRepresentedAreRefused) {
   TrackGeometry g;
-  EXPECT_FALSE(track_geometry(0, 0, 10, 0, -1, g));                 // negative width
-  EXPECT_FALSE(track_geometry(-20000, 0, 20000, 0, 5, g));          // 40000 units apart
-  EXPECT_FALSE(track_geometry(0, -20000, 5, 20000, 5, g));          // likewise in y
-  EXPECT_FALSE(track_geometry(0, 30000, 10, 30000, 6000, g));       // corners past 32767
-  EXPECT_TRUE(track_geometry(0, 30000, 10, 30000, 5001, g));        // h + 1 = 2501 still fits
-  EXPECT_TRUE(track_geometry(-16000, -16000, 16000, 16000, 1, g));  // 32000 apart is fine
+  EXPECT_FALSE(track_geometry(0, 0, 10, 0, -1, g));                  // negative width
+  EXPECT_FALSE(track_geometry(-20000, 0, 20000, 7, 5, g));           // slanted, 40000 apart
+  EXPECT_FALSE(track_geometry(0, -20000, 5, 20000, 5, g));           // likewise in y
+  EXPECT_FALSE(track_geometry(-20000, -20000, 20000, 20000, 5, g));  // 45 degrees
+  EXPECT_TRUE(track_geometry(-20000, 0, 20000, 0, 5, g));            // horizontal: any length
+  EXPECT_TRUE(track_geometry(7, -30000, 7, 30000, 5, g));            // vertical likewise
+  EXPECT_FALSE(track_geometry(0, 30000, 10, 30000, 6000, g));        // corners past 32767
+  EXPECT_TRUE(track_geometry(0, 30000, 10, 30000, 5001, g));         // h + 1 = 2501 still fits
+  EXPECT_TRUE(track_geometry(-16000, -16000, 16000, 16000, 1, g));   // 32000 apart is fine
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST(Track, CurrentPointEndsAtTheSecondEndPoint) {
   } cases[] = {
       {10, 10, 100, 10, 9, 0},  {10, 10, 10, 100, 9, 1},     {10, 10, 60, 60, 9, 2},
       {10, 10, 100, 37, 9, 2},  {10, 10, 100, 37, 9, 0},     {10, -80, 100, -20, 9, 1},  // rejected
-      {10, 10, 100, 37, -4, 1}, {-20000, 5, 20000, 5, 3, 1},  // not drawn
+      {10, 10, 100, 37, -4, 1}, {-20000, 5, 20000, 9, 3, 1},  // not drawn
       {700, 10, 800, 30, 5, 2}, {10, 10, 10, 10, 5, 2},
   };
   for (const auto& c : cases) {
@@ -237,7 +237,7 @@ TEST(Track, RejectedAndRefusedTracksDrawNothing) {
       {10, -80, 100, -20, 9, 2},                                // every corner above the window
       {-300, 10, -100, 60, 9, 2},                               // every corner left of it
       {10, 10, 100, 37, -4, 1},                                 // negative width
-      {10, 10, 100, 37, -4, 0},   {-20000, 5, 20000, 5, 3, 1},  // 40000 units apart
+      {10, 10, 100, 37, -4, 0},   {-20000, 5, 20000, 9, 3, 1},  // slanted, 40000 units apart
   };
   for (const auto& c : cases) {
     Screen s;
