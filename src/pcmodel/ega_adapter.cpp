@@ -1,6 +1,6 @@
 #include "pcmodel/ega_adapter.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace egadrv::pcmodel {
 namespace {
@@ -27,7 +27,10 @@ void EgaAdapter::out(uint16_t port, uint8_t value) {
       seq_index_ = value;
       break;
     case kSeqDataPort:
-      if ((seq_index_ & 0x07) == 2) map_mask_ = value & 0x0F;
+      if ((seq_index_ & 0x07) == 2) {
+        map_mask_ = value & 0x0F;
+        update_write_path();
+      }
       break;
     case kGcIndexPort:
       gc_index_ = value;
@@ -36,15 +39,18 @@ void EgaAdapter::out(uint16_t port, uint8_t value) {
       switch (gc_index_ & 0x0F) {
         case 3:
           function_select_ = value & 0x1F;
+          update_write_path();
           break;
         case 4:
           read_map_ = value & 0x03;
           break;
         case 5:
           mode_ = value;
+          update_write_path();
           break;
         case 8:
           bit_mask_ = value;
+          update_write_path();
           break;
         default:
           break;
@@ -53,12 +59,24 @@ void EgaAdapter::out(uint16_t port, uint8_t value) {
     default:
       break;
   }
-  update_write_path();
+}
+
+uint8_t EgaAdapter::traced_read(uint16_t offset) {
+  trace_.record({TraceEvent::Kind::vram_read, 0, offset});
+  latches_ = planes_[offset];
+  return static_cast<uint8_t>(latches_ >> (8 * read_map_));
+}
+
+void EgaAdapter::traced_write(uint16_t offset, uint8_t value) {
+  trace_.record({TraceEvent::Kind::vram_write, 0, offset, value});
+  store(offset, value);
 }
 
 void EgaAdapter::update_write_path() {
   plane_enable_ = lanes_of_bits(map_mask_);
   bit_mask_lanes_ = bit_mask_ * 0x01010101u;
+  const bool plain = (mode_ & 0x03) == 0 && bit_mask_ == 0xFF && (function_select_ & 0x07) == 0;
+  plain_function_ = plain ? static_cast<int8_t>((function_select_ >> 3) & 0x03) : int8_t{-1};
 }
 
 void EgaAdapter::store(uint16_t offset, uint8_t value) {
@@ -96,31 +114,93 @@ void EgaAdapter::store(uint16_t offset, uint8_t value) {
   cell = (cell & ~plane_enable_) | (result & plane_enable_);
 }
 
+namespace {
+
+// One byte of a run in the plain write path: the byte is its own latch, so
+// the function's result reduces to one operation on the enabled lanes.
+// Works on one packed cell or on a vector of them.
+template <int Function, class Cells>
+inline Cells combine(Cells cell, Cells data, Cells enable) {
+  if constexpr (Function == 0) return (cell & ~enable) | (data & enable);
+  if constexpr (Function == 1) return cell & (data | ~enable);
+  if constexpr (Function == 2) return cell | (data & enable);
+  return cell ^ (data & enable);
+}
+
+// Offsets that do not wrap, each once: eight cells at a time.
+template <int Function>
+void combine_span(uint32_t* cells, uint32_t count, uint32_t data, uint32_t enable) {
+  typedef uint32_t Four __attribute__((vector_size(16)));
+  const Four data4 = {data, data, data, data};
+  const Four enable4 = {enable, enable, enable, enable};
+  uint32_t* const blocks_end = cells + (count & ~7u);
+  uint32_t* const end = cells + count;
+  for (; cells != blocks_end; cells += 8) {
+    Four low, high;
+    std::memcpy(&low, cells, sizeof low);
+    std::memcpy(&high, cells + 4, sizeof high);
+    low = combine<Function>(low, data4, enable4);
+    high = combine<Function>(high, data4, enable4);
+    std::memcpy(cells, &low, sizeof low);
+    std::memcpy(cells + 4, &high, sizeof high);
+  }
+  for (; cells != end; ++cells)
+    *cells = combine<Function>(*cells, data, enable);
+}
+
+// Any stride; offsets wrap at 64 KiB and may repeat. Returns the old value
+// of the last byte, which the latches end with.
+template <int Function>
+uint32_t combine_strided(uint32_t* cells, uint16_t offset, uint16_t count, uint16_t stride,
+                         uint32_t data, uint32_t enable) {
+  uint32_t cell = 0;
+  for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
+    cell = cells[offset];
+    cells[offset] = combine<Function>(cell, data, enable);
+  }
+  return cell;
+}
+
+template <int Function>
+uint32_t combine_run(uint32_t* cells, uint16_t offset, uint16_t count, uint16_t stride,
+                     uint32_t data, uint32_t enable) {
+  if (stride == 1 && uint32_t{offset} + count <= EgaAdapter::kOffsets) {
+    const uint32_t last = cells[offset + count - 1];
+    combine_span<Function>(cells + offset, count, data, enable);
+    return last;
+  }
+  return combine_strided<Function>(cells, offset, count, stride, data, enable);
+}
+
+}  // namespace
+
 void EgaAdapter::read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value) {
-  if (trace_.enabled()) {
+  if (trace_.enabled()) {  // the individual accesses count themselves
     for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
       read(offset);
       write(offset, value);
     }
     return;
   }
-  // The common drawing case, write mode 0 with a full Bit Mask and no
-  // rotation, reduces to one combine per byte with the byte as its own latch.
-  const uint32_t enable = plane_enable_;
-  if ((mode_ & 0x03) == 0 && bit_mask_ == 0xFF && (function_select_ & 0x07) == 0) {
+  accesses_ += 2u * count;
+  if (count == 0) return;
+  if (plain_function_ >= 0) {
     const uint32_t data = value * 0x01010101u;
-    const int function = (function_select_ >> 3) & 0x03;
     uint32_t* cells = planes_.data();
-    uint32_t cell = latches_;
-    for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
-      cell = cells[offset];
-      uint32_t result = function == 0   ? data
-                        : function == 1 ? (data & cell)
-                        : function == 2 ? (data | cell)
-                                        : (data ^ cell);
-      cells[offset] = (cell & ~enable) | (result & enable);
+    switch (plain_function_) {
+      case 0:
+        latches_ = combine_run<0>(cells, offset, count, stride, data, plane_enable_);
+        break;
+      case 1:
+        latches_ = combine_run<1>(cells, offset, count, stride, data, plane_enable_);
+        break;
+      case 2:
+        latches_ = combine_run<2>(cells, offset, count, stride, data, plane_enable_);
+        break;
+      default:
+        latches_ = combine_run<3>(cells, offset, count, stride, data, plane_enable_);
+        break;
     }
-    if (count != 0) latches_ = cell;
     return;
   }
   for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
@@ -130,7 +210,15 @@ void EgaAdapter::read_write_run(uint16_t offset, uint16_t count, uint16_t stride
 }
 
 void EgaAdapter::clear_memory() {
-  std::fill(planes_.begin(), planes_.end(), 0u);
+  std::memset(planes_.data(), 0, planes_.size() * sizeof(uint32_t));
+}
+
+void EgaAdapter::power_on() {
+  clear_memory();
+  reset_registers();
+  latches_ = 0;
+  seq_index_ = gc_index_ = 0;
+  accesses_ = 0;
 }
 
 void EgaAdapter::reset_registers() {

@@ -36,13 +36,42 @@ class EgaAdapter {
   void out(uint16_t port, uint8_t value);
 
   uint8_t read(uint16_t offset) {
-    if (trace_.enabled()) trace_.record({TraceEvent::Kind::vram_read, 0, offset});
+    ++accesses_;
+    if (trace_.enabled()) [[unlikely]]
+      return traced_read(offset);
     latches_ = planes_[offset];
     return static_cast<uint8_t>(latches_ >> (8 * read_map_));
   }
 
   void write(uint16_t offset, uint8_t value) {
-    if (trace_.enabled()) trace_.record({TraceEvent::Kind::vram_write, 0, offset, value});
+    ++accesses_;
+    if (trace_.enabled()) [[unlikely]] {
+      traced_write(offset, value);
+      return;
+    }
+    if (plain_function_ >= 0) {
+      // Write mode 0, no rotation, full Bit Mask: the function alone decides.
+      const uint32_t data = value * 0x01010101u;
+      uint32_t& cell = planes_[offset];
+      const uint32_t kept = cell & ~plane_enable_;
+      uint32_t result;
+      switch (plain_function_) {
+        case 2:
+          result = data | latches_;
+          break;
+        case 3:
+          result = data ^ latches_;
+          break;
+        case 1:
+          result = data & latches_;
+          break;
+        default:
+          result = data;
+          break;
+      }
+      cell = kept | (result & plane_enable_);
+      return;
+    }
     store(offset, value);
   }
 
@@ -55,6 +84,8 @@ class EgaAdapter {
   void clear_memory();
   // The register state a BIOS mode set leaves.
   void reset_registers();
+  // The adapter as at power-on: memory, latches and registers cleared.
+  void power_on();
 
   // Plane p (0..3) of the byte at `offset`.
   uint8_t plane_byte(int plane, uint16_t offset) const {
@@ -76,14 +107,21 @@ class EgaAdapter {
   uint8_t mode() const { return mode_; }
   uint8_t bit_mask() const { return bit_mask_; }
   uint32_t latches() const { return latches_; }
+  // Video-memory reads and writes so far, a measure of the work done.
+  uint64_t accesses() const { return accesses_; }
 
  private:
+  // The accesses while the trace is on, kept out of line so that the
+  // untraced accesses stay small enough to inline into drawing loops.
+  uint8_t traced_read(uint16_t offset);
+  void traced_write(uint16_t offset, uint8_t value);
   void store(uint16_t offset, uint8_t value);
   void update_write_path();
 
   Trace& trace_;
   std::vector<uint32_t> planes_;
   uint32_t latches_ = 0;
+  uint64_t accesses_ = 0;
   uint8_t seq_index_ = 0;
   uint8_t gc_index_ = 0;
   uint8_t map_mask_ = 0x0F;
@@ -94,6 +132,9 @@ class EgaAdapter {
   // Derived from the registers above, so a write needs no decoding.
   uint32_t plane_enable_ = 0xFFFFFFFF;  // Map Mask as byte lanes
   uint32_t bit_mask_lanes_ = 0xFFFFFFFF;
+  // The function (0 replace, 1 AND, 2 OR, 3 XOR) when a write is write mode
+  // 0 with no rotation and a full Bit Mask; -1 otherwise.
+  int8_t plain_function_ = 0;
 };
 
 }  // namespace egadrv::pcmodel

@@ -5,48 +5,22 @@
 // Slots whose operations are still to be built: each is in the entry table,
 // and the host refuses to call it with a "not built yet" error. Building a
 // slot removes its row here.
-#define EGADRV_UNBUILT_SLOTS(X)       \
-  X(0, open_display)                  \
-  X(1, close_display)                 \
-  X(2, acquire_buffers)               \
-  X(3, release_buffers)               \
-  X(4, get_work_buffer)               \
-  X(5, show_banner)                   \
-  X(6, get_screen_limits)             \
-  X(7, get_color)                     \
-  X(8, set_color)                     \
-  X(9, get_zoom)                      \
-  X(10, set_zoom)                     \
-  X(11, set_clip_window)              \
-  X(12, set_origin)                   \
-  X(15, save_state)                   \
-  X(16, restore_state)                \
-  X(19, bus_line)                     \
-  X(20, bus_line_rel)                 \
-  X(23, dashed_line)                  \
-  X(24, dashed_line_rel)              \
-  X(25, draw_grid)                    \
-  X(26, draw_grid_offset)             \
-  X(27, dot_pattern)                  \
-  X(28, line)                         \
-  X(29, line_rel)                     \
-  X(30, move_to)                      \
-  X(31, move_rel)                     \
-  X(32, draw_image_rel)               \
-  X(33, draw_text)                    \
-  X(34, draw_text_rel)                \
-  X(35, draw_stroke_text)             \
-  X(36, draw_stroke_text_rel)         \
-  X(37, draw_counted_text)            \
-  X(38, draw_counted_text_rel)        \
-  X(39, draw_counted_stroke_text)     \
-  X(40, draw_counted_stroke_text_rel) \
-  X(43, clear_rect)                   \
-  X(44, fill_rect)                    \
-  X(45, invert_rect)                  \
-  X(49, save_screen_area)             \
-  X(50, restore_screen_area)          \
-  X(51, capture_rows)
+#define EGADRV_UNBUILT_SLOTS(X)   \
+  X(5, show_banner)               \
+  X(19, bus_line)                 \
+  X(20, bus_line_rel)             \
+  X(25, draw_grid)                \
+  X(26, draw_grid_offset)         \
+  X(27, dot_pattern)              \
+  X(32, draw_image_rel)           \
+  X(33, draw_text)                \
+  X(34, draw_text_rel)            \
+  X(35, draw_stroke_text)         \
+  X(36, draw_stroke_text_rel)     \
+  X(37, draw_counted_text)        \
+  X(38, draw_counted_text_rel)    \
+  X(39, draw_counted_stroke_text) \
+  X(40, draw_counted_stroke_text_rel)
 
 namespace egadrv {
 
