@@ -1,20 +1,18 @@
 // Throughput of the filled shapes: 1,000 filled circles of radius 50, 1,000
 // oblique round-ended tracks 21 units wide, 1,000 thick arcs, each drawn
-// through the entry table at divisor 1. Beside each, `vs_kernel` is the
-// ratio of the driver's time to that of a bare kernel doing the same byte
-// work (read, OR, write every byte of every scan-line span of the same
-// shapes) on plain memory, measured in the same run.
+// through the entry table at divisor 1. Each also times a bare kernel doing
+// the same byte work (read, OR, write every byte of every scan-line span of
+// the same shapes) on a plain bitmap in the same run, and reports both best
+// times ("own_us", "bare_us") and their ratio ("x_bare").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
 
-#include "driver/driver.h"
-#include "driver/frame/lifecycle.h"
-#include "driver/state/draw_state_ops.h"
 #include "host/host.h"
 
 namespace {
@@ -32,14 +30,18 @@ struct Span {
   uint16_t y, x1, x2;
 };
 
+uint32_t far(egadrv::FarPtr p) {
+  return (uint32_t{p.segment} << 16) | p.offset;
+}
+
+// The screen open, the window the whole screen at divisor 1, colour 1, OR.
 std::unique_ptr<Host> open_screen() {
   auto host = std::make_unique<Host>();
   host->init(0xA55A);
   const egadrv::FarPtr out = host->reserve(4);
-  egadrv::Driver& d = host->driver();
-  egadrv::open_display(d, out, 1, egadrv::far_add(out, 2));
-  egadrv::set_clip_window(d, 0, 0, 639, 349);
-  egadrv::set_color(d, 1);
+  host->call(0, {far(out), 1, far(egadrv::far_add(out, 2))});  // open_display
+  host->call(11, {0, 0, 639, 349});                            // set_clip_window
+  host->call(8, {1});                                          // set_color
   return host;
 }
 
@@ -122,30 +124,37 @@ void kernel(const std::vector<Span>& spans, uint8_t* screen) {
   }
 }
 
-double kernel_seconds(const std::vector<Span>& spans) {
-  std::vector<uint8_t> screen(28000);
-  int runs = 0;
+template <class F>
+double seconds_per_run(F&& run, int64_t runs) {
   const auto start = std::chrono::steady_clock::now();
-  std::chrono::duration<double> spent{};
-  while (spent.count() < 0.05) {
-    kernel(spans, screen.data());
-    benchmark::DoNotOptimize(screen.data());
-    ++runs;
-    spent = std::chrono::steady_clock::now() - start;
-  }
-  return spent.count() / runs;
+  for (int64_t i = 0; i < runs; ++i)
+    run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+         static_cast<double>(runs);
 }
 
+// The driver under the benchmark loop; then the driver and the kernel timed
+// in turn, a few rounds each, and the ratio of their best times reported.
 void run(benchmark::State& state, const std::vector<Call>& calls) {
   const std::vector<Span> spans = spans_of(calls);
-  const double bare = kernel_seconds(spans);
   auto host = open_screen();
-  std::chrono::duration<double> spent{};
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+  auto driven = [&] {
     for (const Call& c : calls)
       host->call(c.slot, c.args);
-    spent += std::chrono::steady_clock::now() - start;
+  };
+  std::vector<uint8_t> screen(28000);
+  auto bare = [&] {
+    kernel(spans, screen.data());
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  };
+  for (auto _ : state)
+    driven();
+  const int64_t runs = std::max<int64_t>(state.iterations() / 4, 2);
+  double own = 1e30, plain = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    own = std::min(own, seconds_per_run(driven, runs));
+    plain = std::min(plain, seconds_per_run(bare, runs * 20));
   }
   uint64_t pixels = 0;
   for (const Span& s : spans)
@@ -154,7 +163,9 @@ void run(benchmark::State& state, const std::vector<Call>& calls) {
                                                   benchmark::Counter::kIsIterationInvariantRate);
   state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels),
                                                   benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["vs_kernel"] = spent.count() / static_cast<double>(state.iterations()) / bare;
+  state.counters["own_us"] = own * 1e6;
+  state.counters["bare_us"] = plain * 1e6;
+  state.counters["x_bare"] = own / plain;
 }
 
 void BM_FilledCircles_r50(benchmark::State& state) {

@@ -56,35 +56,53 @@ void outline(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, int16_t r)
   }
 }
 
+// The scan line world row y lands on, or -1 outside the clip window.
+int32_t scan_line_of(Driver& d, int16_t y) {
+  const DrawState& s = d.draw;
+  if (y < s.clip_ymin || y > s.clip_ymax) return -1;
+  return zoom_lookup(d, static_cast<uint16_t>(y - s.clip_ymin));
+}
+
+// Whether the disc row `t` units from the centre row `y` (below it, or above
+// it) is the one nearest the centre on its scan line: the widest there,
+// whose mapped extent holds those of the others.
+bool widest_on_its_scan_line(Driver& d, int16_t y, int16_t t, bool below) {
+  if (t == 0) return true;
+  const int16_t row = add16(y, below ? t : static_cast<int16_t>(-t));
+  const int16_t nearer = add16(row, below ? static_cast<int16_t>(-1) : 1);
+  return scan_line_of(d, row) != scan_line_of(d, nearer);
+}
+
 // At divisor 1 the rows go straight to `line`, as many as the stepper
 // visits. At other divisors the disc keeps its world radius, the radius of
-// the outline circle with the same arguments, and its rows are collected in
-// the span table so that each scan line is drawn once (the current point
-// then ends at the right end of the lowest one); only without a WorkBuffer
-// are the world rows drawn one by one.
+// the outline circle with the same arguments, and each scan line is drawn
+// once: the rows are collected in the span table (the current point then
+// ends at the right end of the lowest one), or, without a WorkBuffer, only
+// the widest world row of each scan line is drawn, the centre row once.
+// Both give the same picture, in OR and in XOR alike.
 void filled_circle(Driver& d, int16_t x, int16_t y, int16_t r) {
   SpanTable rows{};
-  const SpanTable* table = nullptr;
-  if (d.draw.zoom != 1) {
+  FillRows fill{nullptr, d.draw.zoom != 1};
+  if (fill.one_per_scan_line) {
     rows = span_table(d);
     if (rows.segment != 0) {
       span_clear(d, rows);
-      table = &rows;
+      fill.table = &rows;
     }
   }
   int16_t a = 0, b = r;
   for (;;) {
-    fill_row_pair(d, x, y, b, a, table);
+    fill_row_pair(d, x, y, b, a, fill);
     if (step(d.oval)) {
-      fill_row_pair(d, x, y, a, b, table);
+      fill_row_pair(d, x, y, a, b, fill);
       --b;
     }
     ++a;
     if (a < b) continue;
-    if (a == b) fill_row_pair(d, x, y, b, a, table);
+    if (a == b) fill_row_pair(d, x, y, b, a, fill);
     break;
   }
-  if (table != nullptr) span_fill_world(d, *table);
+  if (fill.table != nullptr) span_fill_world(d, *fill.table);
 }
 
 }  // namespace
@@ -107,18 +125,23 @@ void plot_eight(Driver& d, int16_t a, int16_t b) {
   plot_rel(d, nax, by);   // (-a,  b)
 }
 
-void fill_row_pair(Driver& d, int16_t x, int16_t y, int16_t s, int16_t t, const SpanTable* rows) {
+void fill_row_pair(Driver& d, int16_t x, int16_t y, int16_t s, int16_t t, const FillRows& fill) {
   const int16_t left = add16(x, static_cast<int16_t>(-s)), right = add16(x, s);
   const int16_t below = add16(y, t), above = add16(y, static_cast<int16_t>(-t));
-  if (rows != nullptr) {
-    span_add_point(d, *rows, left, below);
-    span_add_point(d, *rows, right, below);
-    span_add_point(d, *rows, left, above);
-    span_add_point(d, *rows, right, above);
+  if (fill.table != nullptr) {
+    span_add_point(d, *fill.table, left, below);
+    span_add_point(d, *fill.table, right, below);
+    span_add_point(d, *fill.table, left, above);
+    span_add_point(d, *fill.table, right, above);
     return;
   }
-  line(d, left, below, right, below);
-  line(d, left, above, right, above);
+  if (!fill.one_per_scan_line) {
+    line(d, left, below, right, below);
+    line(d, left, above, right, above);
+    return;
+  }
+  if (widest_on_its_scan_line(d, y, t, true)) line(d, left, below, right, below);
+  if (t != 0 && widest_on_its_scan_line(d, y, t, false)) line(d, left, above, right, above);
 }
 
 // A negative radius draws nothing, as a zero one does; so does a smaller

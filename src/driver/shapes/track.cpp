@@ -100,9 +100,13 @@ void draw_shape(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const
   if (axis) {
     fill_rect(d, g.p1.x < g.p4.x ? g.p1.x : g.p4.x, g.p1.y < g.p4.y ? g.p1.y : g.p4.y,
               g.p1.x < g.p4.x ? g.p4.x : g.p1.x, g.p1.y < g.p4.y ? g.p4.y : g.p1.y);
-  } else if (g.direction == TrackDirection::diagonal) {
+  } else if (g.direction == TrackDirection::diagonal && d.draw.zoom == 1) {
     diagonal_bundle(d, x1, y1, x2, y2, g);
   } else {
+    // At other divisors a 45-degree body is span-filled like any slanted
+    // one: the bundle's parallel world lines would fall on the same pixels
+    // again and again (cancelling in XOR, and costing a multiple of the
+    // screen for a wide track at a large divisor).
     span_body(d, g);
   }
   if (kind == 2 && g.h >= 2) {

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "driver/shapes/screen_fixture.h"
 #include "driver/shapes/span_table.h"
 #include "driver/state/clipped_line.h"
+#include "driver/state/zoom_table.h"
 
 namespace egadrv::test {
 namespace {
@@ -281,17 +283,33 @@ TEST(OvalZoomed, DiscScalesWithItsOutline) {
   }
 }
 
-// Without a WorkBuffer a zoomed disc is drawn row by row: the same picture.
-TEST(OvalZoomed, WithoutWorkBufferTheRowsAreDrawnOneByOne) {
+// A zoom table without a WorkBuffer: DOS had room for the one and not for
+// the other. A zoomed disc is then drawn one world row per scan line, with
+// the same picture as through the span table, in OR and in XOR.
+TEST(OvalZoomed, WithoutWorkBufferEachScanLineIsDrawnOnce) {
   Screen a, b;
+  b.release_buffers();
+  b.leave_free(static_cast<uint16_t>(zoom_table_paragraphs(3) + 0x200));
+  ASSERT_EQ(b.acquire_buffers(3), 8);
+  ASSERT_NE(b.d().draw.zoom_table, 0);
+  ASSERT_EQ(b.d().screen.work_buffer.segment, 0);
   for (Screen* s : {&a, &b}) {
     s->window(0, 0, 1919, 1049);
     s->zoom(3);
   }
-  b.d().screen.work_buffer.segment = 0;
-  a.oval(600, 500, 200, 200, 1);
-  b.oval(600, 500, 200, 200, 1);
-  EXPECT_EQ(a.planes(), b.planes());
+  for (const auto& [x, y, r] : {std::tuple{600, 500, 200}, {601, 4, 7}, {-10, 1040, 30}}) {
+    for (Screen* s : {&a, &b}) {
+      s->clear();
+      s->or_mode();
+      s->oval(x, y, r, r, 1);
+    }
+    const auto or_planes = a.planes();
+    ASSERT_EQ(b.planes(), or_planes) << x << "," << y << " r " << r;
+    b.clear();
+    b.xor_mode();
+    b.oval(x, y, r, r, 1);
+    ASSERT_EQ(b.planes(), or_planes) << x << "," << y << " r " << r;
+  }
 }
 
 }  // namespace

@@ -2,35 +2,44 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "driver/driver.h"
-#include "driver/frame/lifecycle.h"
-#include "driver/raster/adapter_setup.h"
-#include "driver/state/draw_state_ops.h"
 #include "host/host.h"
 
 namespace egadrv::test {
 
-// Slots drawn through in these tests.
+// Slots called in these tests.
+inline constexpr uint8_t slot_open_display_no = 0;
+inline constexpr uint8_t slot_acquire_buffers_no = 2;
+inline constexpr uint8_t slot_release_buffers_no = 3;
+inline constexpr uint8_t slot_set_color_no = 8;
+inline constexpr uint8_t slot_set_zoom_no = 10;
+inline constexpr uint8_t slot_set_clip_window_no = 11;
+inline constexpr uint8_t slot_set_origin_no = 12;
 inline constexpr uint8_t slot_show_cursor_no = 13;
 inline constexpr uint8_t slot_set_cursor_style_no = 14;
 inline constexpr uint8_t slot_thick_arc_no = 17;
 inline constexpr uint8_t slot_oval_no = 21;
 inline constexpr uint8_t slot_oval_rel_no = 22;
+inline constexpr uint8_t slot_move_to_no = 30;
 inline constexpr uint8_t slot_draw_track_no = 41;
 inline constexpr uint8_t slot_draw_track_rel_no = 42;
+inline constexpr uint8_t slot_set_xor_mode_no = 46;
+inline constexpr uint8_t slot_set_or_mode_no = 47;
 
 // A host with the driver loaded and its screen open (buffers for divisors
-// up to 16), window = the whole screen at divisor 1, colour 1, OR.
+// up to 16), window = the whole screen at divisor 1, colour 1, OR; every
+// setting goes through the entry slots.
 class Screen {
  public:
   Screen() {
     host.init(0xA55A);
     const FarPtr out = host.reserve(4);
-    open_display(d(), out, 16, far_add(out, 2));
+    host.call(slot_open_display_no, {far(out), 16, far(far_add(out, 2))});
     window(0, 0, 639, 349);
     color(1);
   }
@@ -39,14 +48,28 @@ class Screen {
   pcmodel::EgaAdapter& adapter() { return host.machine().adapter; }
 
   void window(int xmin, int ymin, int xmax, int ymax) {
-    set_clip_window(d(), s16(xmin), s16(ymin), s16(xmax), s16(ymax));
+    call(slot_set_clip_window_no, {xmin, ymin, xmax, ymax});
   }
-  void origin(int x, int y) { set_origin(d(), s16(x), s16(y)); }
-  void zoom(int n) { set_zoom(d(), static_cast<uint16_t>(n)); }
-  void color(int i) { set_color(d(), static_cast<uint16_t>(i)); }
-  void xor_mode() { set_xor_mode(d()); }
-  void or_mode() { set_or_mode(d()); }
-  void move(int x, int y) { move_to(d(), s16(x), s16(y)); }
+  void origin(int x, int y) { call(slot_set_origin_no, {x, y}); }
+  void zoom(int n) { call(slot_set_zoom_no, {n}); }
+  void color(int i) { call(slot_set_color_no, {i}); }
+  void xor_mode() { call(slot_set_xor_mode_no, {}); }
+  void or_mode() { call(slot_set_or_mode_no, {}); }
+  void move(int x, int y) { call(slot_move_to_no, {x, y}); }
+  void release_buffers() { call(slot_release_buffers_no, {}); }
+  // acquire_buffers through its slot; returns the error byte.
+  uint8_t acquire_buffers(int max_zoom) {
+    const FarPtr out = host.reserve(4);
+    host.call(slot_acquire_buffers_no,
+              {far(out), static_cast<uint16_t>(max_zoom), far(far_add(out, 2))});
+    return host.machine().memory.read8(out.segment, static_cast<uint16_t>(out.offset + 2));
+  }
+  // Takes DOS memory until the largest free block has `paragraphs`.
+  void leave_free(uint16_t paragraphs) {
+    pcmodel::Dos& dos = host.machine().dos;
+    const uint16_t largest = dos.allocate(0xFFFF).largest;
+    if (largest > paragraphs + 1) dos.allocate(static_cast<uint16_t>(largest - paragraphs - 1));
+  }
 
   void call(uint8_t slot, std::initializer_list<int> args) {
     std::vector<uint32_t> words;
@@ -97,7 +120,7 @@ class Screen {
   host::Host host;
 
  private:
-  static int16_t s16(int v) { return static_cast<int16_t>(v); }
+  static uint32_t far(FarPtr p) { return (uint32_t{p.segment} << 16) | p.offset; }
 };
 
 // Lit extent of one scan line: first and last lit column, and whether every
@@ -108,6 +131,10 @@ struct RowExtent {
   bool solid = true;
   bool operator==(const RowExtent&) const = default;
 };
+
+inline void PrintTo(const RowExtent& e, std::ostream* os) {
+  *os << e.first << ".." << e.last << (e.solid ? "" : " gaps");
+}
 
 inline std::vector<RowExtent> row_extents(const std::vector<uint8_t>& rows) {
   std::vector<RowExtent> out(350);

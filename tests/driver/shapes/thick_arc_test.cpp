@@ -106,7 +106,7 @@ TEST(ThickArc, NothingDrawnAndCurrentPointKept) {
 
 TEST(ThickArc, NoWorkBufferNoSector) {
   Screen s;
-  release_buffers(s.d());
+  s.release_buffers();
   s.move(7, 8);
   s.arc(100, 100, 100, 50, 100, 150, 20, 5);
   EXPECT_TRUE(s.lit().empty());

@@ -289,23 +289,32 @@ std::vector<RowExtent> zoomed(const std::vector<RowExtent>& world, int z) {
   return out;
 }
 
-TEST(TrackZoomed, SpanBodyScalesWithTheLinesAroundIt) {
+// At other divisors every slanted body, 45-degree ones included, is its
+// divisor-1 outline filled row by row and mapped down, each scan line drawn
+// once: XOR gives the same picture as OR.
+TEST(TrackZoomed, SlantedBodyScalesWithTheLinesAroundIt) {
   std::mt19937 rng(43);
-  std::uniform_int_distribution<int> px(30, 610), py(30, 320), width(1, 30);
+  std::uniform_int_distribution<int> px(30, 610), py(30, 320), width(1, 30), run(-120, 120);
   for (int z : {2, 3, 4}) {
     Screen world, s;
     s.window(0, 0, 640 * z - 1, 350 * z - 1);
     s.zoom(z);
-    for (int i = 0; i < 40; ++i) {
-      const int x1 = px(rng), y1 = py(rng), x2 = px(rng), y2 = py(rng), w = width(rng);
+    for (int i = 0; i < 60; ++i) {
+      const int x1 = px(rng), y1 = py(rng), w = width(rng);
+      int x2 = px(rng), y2 = py(rng);
+      if (i % 3 == 0) {  // a 45-degree track
+        const int k = run(rng);
+        x2 = x1 + k;
+        y2 = y1 + (i % 2 ? k : -k);
+      }
       const int dx = x2 - x1, dy = y2 - y1;
-      if (dx == 0 || dy == 0 || dx == dy || dx == -dy) continue;
+      if (dx == 0 || dy == 0 || y2 < 30 || y2 > 320 || x2 < 30 || x2 > 610) continue;
       world.clear();
-      world.track(x1, y1, x2, y2, w, 1);
+      world.track(x1, y1, x2, y2, w, 0);
       s.clear();
       s.or_mode();
       s.track(x1, y1, x2, y2, w, 1);
-      ASSERT_EQ(row_extents(s.rows()), zoomed(row_extents(world.rows()), z))
+      ASSERT_EQ(row_extents(s.rows()), zoomed(hull(row_extents(world.rows())), z))
           << z << ": " << x1 << "," << y1 << " " << x2 << "," << y2 << " w " << w;
       const auto or_planes = s.planes();
       s.clear();
@@ -314,6 +323,23 @@ TEST(TrackZoomed, SpanBodyScalesWithTheLinesAroundIt) {
       ASSERT_EQ(s.planes(), or_planes);
     }
   }
+}
+
+// The widest 45-degree track across a window of 32768 units at divisor 16
+// covers the screen: each of its bytes is read and written once, where
+// drawing its world lines would go over each pixel some twenty times.
+TEST(TrackZoomed, WideDiagonalTrackWritesEachScanLineOnce) {
+  Screen s;
+  s.window(-16384, -16384, 16383, 16383);
+  s.zoom(16);
+  s.origin(320 - 1024, 175 - 1024);
+  s.xor_mode();
+  const uint64_t before = s.adapter().accesses();
+  s.track(-16000, -16000, 16000, 16000, 32767, 1);
+  EXPECT_LE(s.adapter().accesses() - before, 2u * 28000u);
+  const auto rows = row_extents(s.rows());
+  EXPECT_EQ(rows[0], (RowExtent{0, 639, true}));
+  EXPECT_EQ(rows[349], (RowExtent{0, 639, true}));
 }
 
 }  // namespace
