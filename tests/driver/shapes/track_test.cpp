@@ -10,6 +10,7 @@
 #include "driver/shapes/track.h"
 #include "driver/state/clipped_line.h"
 #include "driver/state/clipped_rect.h"
+#include "driver/state/zoom_table.h"
 
 namespace egadrv::test {
 namespace {
@@ -250,6 +251,33 @@ TEST(Track, RejectedAndRefusedTracksDrawNothing) {
   low.window(0, 0, 639, 2000);
   low.track(100, 400, 300, 470, 21, 2);
   EXPECT_TRUE(low.lit().empty());
+}
+
+// Without a WorkBuffer the bodies that need the span table are left out: an
+// oblique one at divisor 1, any slanted one at other divisors (the zoom
+// table without a WorkBuffer: DOS had room for the one only). The caps and
+// the other bodies are drawn as usual.
+TEST(Track, WithoutWorkBufferOnlySpanFilledBodiesAreLeftOut) {
+  Screen plain, zoomed, caps;
+  plain.release_buffers();
+  zoomed.release_buffers();
+  zoomed.leave_free(static_cast<uint16_t>(zoom_table_paragraphs(2) + 0x200));
+  ASSERT_EQ(zoomed.acquire_buffers(2), 8);
+  zoomed.window(0, 0, 1279, 699);
+  zoomed.zoom(2);
+  caps.window(0, 0, 1279, 699);
+  caps.zoom(2);
+
+  plain.track(100, 100, 300, 160, 21, 1);  // oblique, flat ends
+  EXPECT_TRUE(plain.lit().empty());
+  plain.track(100, 200, 300, 200, 21, 1);  // horizontal
+  EXPECT_EQ(row_extents(plain.rows())[200], (RowExtent{100, 300, true}));
+
+  zoomed.track(200, 200, 400, 400, 21, 2);  // 45 degrees: only the caps
+  caps.oval(400, 400, 10, 10, 1);
+  caps.oval(200, 200, 10, 10, 1);
+  EXPECT_EQ(zoomed.planes(), caps.planes());
+  EXPECT_EQ(zoomed.current(), std::make_pair(400, 400));
 }
 
 TEST(Track, RelativeTrackStartsAtTheCurrentPoint) {
