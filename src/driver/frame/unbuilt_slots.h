@@ -5,18 +5,11 @@
 // Slots whose operations are still to be built: each is in the entry table,
 // and the host refuses to call it with a "not built yet" error. Building a
 // slot removes its row here.
-#define EGADRV_UNBUILT_SLOTS(X)       \
-  X(13, show_cursor)                  \
-  X(14, set_cursor_style)             \
-  X(17, thick_arc)                    \
-  X(21, oval)                         \
-  X(22, oval_rel)                     \
-  X(35, draw_stroke_text)             \
-  X(36, draw_stroke_text_rel)         \
-  X(39, draw_counted_stroke_text)     \
-  X(40, draw_counted_stroke_text_rel) \
-  X(41, draw_track)                   \
-  X(42, draw_track_rel)
+#define EGADRV_UNBUILT_SLOTS(X)   \
+  X(35, draw_stroke_text)         \
+  X(36, draw_stroke_text_rel)     \
+  X(39, draw_counted_stroke_text) \
+  X(40, draw_counted_stroke_text_rel)
 
 namespace egadrv {
 
