@@ -40,12 +40,8 @@
   X(32, draw_image_rel)               \
   X(33, draw_text)                    \
   X(34, draw_text_rel)                \
-  X(35, draw_stroke_text)             \
-  X(36, draw_stroke_text_rel)         \
   X(37, draw_counted_text)            \
   X(38, draw_counted_text_rel)        \
-  X(39, draw_counted_stroke_text)     \
-  X(40, draw_counted_stroke_text_rel) \
   X(41, draw_track)                   \
   X(42, draw_track_rel)               \
   X(43, clear_rect)                   \
