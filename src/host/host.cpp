@@ -14,12 +14,23 @@ std::string slot_label(uint8_t slot) {
   return label;
 }
 
-Host::Host() : machine_(std::make_unique<pcmodel::Machine>()) {
-  load(build_driver_image());
+Host::Host() : image_(build_driver_image()), machine_(std::make_unique<pcmodel::Machine>()) {
+  load(image_);
 }
 
-Host::Host(std::span<const uint8_t> image_file) : machine_(std::make_unique<pcmodel::Machine>()) {
-  load(MzImage::parse(image_file));
+Host::Host(std::span<const uint8_t> image_file)
+    : image_(MzImage::parse(image_file)), machine_(std::make_unique<pcmodel::Machine>()) {
+  load(image_);
+}
+
+void Host::restart() {
+  cpu_.reset();
+  model_cpu_ = nullptr;
+  machine_->power_on();
+  data_used_ = 0;
+  entry_table_ = FarPtr{0, 0};
+  initialised_ = false;
+  load(image_);
 }
 
 Host::~Host() = default;
@@ -39,11 +50,8 @@ void Host::load(const MzImage& image) {
                                     : pcmodel::Dos::Result{false, 8, 0};
   if (!block.ok) throw ImageError("not enough memory to load the image");
   load_segment_ = block.value;
-  for (size_t i = 0; i < image.module.size(); ++i) {
-    const uint32_t linear = (uint32_t{load_segment_} << 4) + static_cast<uint32_t>(i);
-    machine_->memory.write8(static_cast<uint16_t>(linear >> 4), static_cast<uint16_t>(linear & 15),
-                            image.module[i]);
-  }
+  machine_->memory.load(pcmodel::Memory::linear(load_segment_, 0), image.module.data(),
+                        image.module.size());
   for (const Relocation& r : image.relocations) {
     const uint16_t segment = static_cast<uint16_t>(load_segment_ + r.segment);
     machine_->memory.write16(
@@ -115,7 +123,7 @@ CallResult Host::call(uint8_t slot, std::span<const uint32_t> args) {
   cpu_->far_call(entry_table_.segment, offset, regs);
   if (regs.sp != sp_before)
     throw HostError(slot_label(slot) + " removed " +
-                    std::to_string(static_cast<int16_t>(regs.sp - sp_pushed - 4)) +
+                    std::to_string(static_cast<int16_t>(regs.sp - sp_pushed)) +
                     " bytes of arguments instead of " + std::to_string(2 * info.words));
   return {regs.ax, regs.dx};
 }

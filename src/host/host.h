@@ -51,6 +51,10 @@ class Host {
   explicit Host(std::span<const uint8_t> image_file);
   ~Host();
 
+  // Starts over on the same machine: powered on afresh and the image loaded
+  // again, as a new Host would be.
+  void restart();
+
   pcmodel::Machine& machine() { return *machine_; }
 
   // Runs driver_init with a LoadRequest carrying `signature`; the block's
@@ -71,6 +75,7 @@ class Host {
   FarPtr reserve(uint32_t bytes);
   void release_data() { data_used_ = 0; }
   uint16_t data_segment() const { return data_segment_; }
+  uint16_t stack_segment() const { return stack_segment_; }
 
   uint16_t load_segment() const { return load_segment_; }
   FarPtr entry_table() const { return entry_table_; }
@@ -80,6 +85,7 @@ class Host {
  private:
   void load(const MzImage& image);
 
+  MzImage image_;
   std::unique_ptr<pcmodel::Machine> machine_;
   std::unique_ptr<Cpu> cpu_;
   ModelCpu* model_cpu_ = nullptr;

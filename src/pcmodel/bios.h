@@ -45,6 +45,14 @@ class Bios {
     page_ = page & 7;
   }
 
+  void power_on() {
+    mode_ = kInitialMode;
+    page_ = 0;
+    for (auto& position : cursor_)
+      position[0] = position[1] = 0;
+    calls_.clear();
+  }
+
   uint8_t mode() const { return mode_; }
   uint8_t page() const { return page_; }
   uint8_t cursor_row(uint8_t page) const { return cursor_[page & 7][0]; }

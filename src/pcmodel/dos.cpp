@@ -12,7 +12,13 @@ constexpr uint32_t kPrintLimit = 65536;
 }  // namespace
 
 Dos::Dos(Memory& memory, Trace& trace) : memory_(memory), trace_(trace) {
+  power_on();
+}
+
+void Dos::power_on() {
   write_mcb(kFirstMcb, true, 0, static_cast<uint16_t>(kMemoryTop - kFirstMcb - 1));
+  owner_ = kDefaultOwner;
+  console_.clear();
 }
 
 void Dos::write_mcb(uint16_t mcb, bool last, uint16_t owner, uint16_t size) {
@@ -61,6 +67,7 @@ void Dos::merge_free_runs() {
 }
 
 Dos::Result Dos::allocate(uint16_t paragraphs) {
+  UnloggedAccess own_access(memory_);
   trace_.record_call(TraceEvent::Kind::dos, 0x48, {paragraphs});
   merge_free_runs();
   auto chain = blocks();
@@ -83,6 +90,7 @@ Dos::Result Dos::allocate(uint16_t paragraphs) {
 }
 
 Dos::Result Dos::free(uint16_t segment) {
+  UnloggedAccess own_access(memory_);
   trace_.record_call(TraceEvent::Kind::dos, 0x49, {segment});
   auto chain = blocks();
   if (!chain) return {false, kErrorChainDamaged, 0};
@@ -96,6 +104,7 @@ Dos::Result Dos::free(uint16_t segment) {
 }
 
 Dos::Result Dos::resize(uint16_t segment, uint16_t paras) {
+  UnloggedAccess own_access(memory_);
   trace_.record_call(TraceEvent::Kind::dos, 0x4A, {segment, paras});
   return resize_block(segment, paras);
 }
@@ -127,6 +136,7 @@ Dos::Result Dos::resize_block(uint16_t segment, uint16_t paras) {
 }
 
 void Dos::print(uint16_t segment, uint16_t offset) {
+  UnloggedAccess own_access(memory_);
   trace_.record_call(TraceEvent::Kind::dos, 0x09, {segment, offset});
   for (uint32_t i = 0; i < kPrintLimit; ++i) {
     char c = static_cast<char>(memory_.read8(segment, static_cast<uint16_t>(offset + i)));

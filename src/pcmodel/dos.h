@@ -42,6 +42,8 @@ class Dos {
   };
 
   Dos(Memory& memory, Trace& trace);
+  // One free block from the first MCB to the top, the console empty.
+  void power_on();
 
   Result allocate(uint16_t paragraphs);             // 48h
   Result free(uint16_t segment);                    // 49h

@@ -1,24 +1,8 @@
 #include "pcmodel/ega_adapter.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace egadrv::pcmodel {
-namespace {
-
-uint32_t lanes_of_bits(uint8_t bits) {
-  uint32_t lanes = 0;
-  for (int p = 0; p < 4; ++p)
-    if (bits & (1 << p)) lanes |= 0xFFu << (8 * p);
-  return lanes;
-}
-
-uint8_t rotate_right(uint8_t value, int count) {
-  count &= 7;
-  if (count == 0) return value;
-  return static_cast<uint8_t>((value >> count) | (value << (8 - count)));
-}
-
-}  // namespace
 
 void EgaAdapter::out(uint16_t port, uint8_t value) {
   if (trace_.enabled()) trace_.record({TraceEvent::Kind::port_out, 0, port, value});
@@ -27,7 +11,10 @@ void EgaAdapter::out(uint16_t port, uint8_t value) {
       seq_index_ = value;
       break;
     case kSeqDataPort:
-      if ((seq_index_ & 0x07) == 2) map_mask_ = value & 0x0F;
+      if ((seq_index_ & 0x07) == 2) {
+        map_mask_ = value & 0x0F;
+        update_write_path();
+      }
       break;
     case kGcIndexPort:
       gc_index_ = value;
@@ -45,6 +32,7 @@ void EgaAdapter::out(uint16_t port, uint8_t value) {
           break;
         case 8:
           bit_mask_ = value;
+          update_write_path();
           break;
         default:
           break;
@@ -53,47 +41,11 @@ void EgaAdapter::out(uint16_t port, uint8_t value) {
     default:
       break;
   }
-  update_write_path();
 }
 
 void EgaAdapter::update_write_path() {
   plane_enable_ = lanes_of_bits(map_mask_);
   bit_mask_lanes_ = bit_mask_ * 0x01010101u;
-}
-
-void EgaAdapter::store(uint16_t offset, uint8_t value) {
-  uint32_t result;
-  switch (mode_ & 0x03) {
-    case 1:
-      result = latches_;
-      break;
-    case 2: {
-      // Each plane receives all ones or all zeros from bit p of the value.
-      uint32_t data = lanes_of_bits(value & 0x0F);
-      result = (data & bit_mask_lanes_) | (latches_ & ~bit_mask_lanes_);
-      break;
-    }
-    default: {
-      uint32_t data = rotate_right(value, function_select_ & 0x07) * 0x01010101u;
-      switch ((function_select_ >> 3) & 0x03) {
-        case 1:
-          data &= latches_;
-          break;
-        case 2:
-          data |= latches_;
-          break;
-        case 3:
-          data ^= latches_;
-          break;
-        default:
-          break;
-      }
-      result = (data & bit_mask_lanes_) | (latches_ & ~bit_mask_lanes_);
-      break;
-    }
-  }
-  uint32_t& cell = planes_[offset];
-  cell = (cell & ~plane_enable_) | (result & plane_enable_);
 }
 
 void EgaAdapter::read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value) {
@@ -104,23 +56,25 @@ void EgaAdapter::read_write_run(uint16_t offset, uint16_t count, uint16_t stride
     }
     return;
   }
+  accesses_ += 2u * count;
   // The common drawing case, write mode 0 with a full Bit Mask and no
   // rotation, reduces to one combine per byte with the byte as its own latch.
-  const uint32_t enable = plane_enable_;
   if ((mode_ & 0x03) == 0 && bit_mask_ == 0xFF && (function_select_ & 0x07) == 0) {
     const uint32_t data = value * 0x01010101u;
-    const int function = (function_select_ >> 3) & 0x03;
-    uint32_t* cells = planes_.data();
-    uint32_t cell = latches_;
-    for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
-      cell = cells[offset];
-      uint32_t result = function == 0   ? data
-                        : function == 1 ? (data & cell)
-                        : function == 2 ? (data | cell)
-                                        : (data ^ cell);
-      cells[offset] = (cell & ~enable) | (result & enable);
+    switch ((function_select_ >> 3) & 0x03) {
+      case 0:
+        combine_run(offset, count, stride, [data](uint32_t) { return data; });
+        break;
+      case 1:
+        combine_run(offset, count, stride, [data](uint32_t cell) { return data & cell; });
+        break;
+      case 2:
+        combine_run(offset, count, stride, [data](uint32_t cell) { return data | cell; });
+        break;
+      default:
+        combine_run(offset, count, stride, [data](uint32_t cell) { return data ^ cell; });
+        break;
     }
-    if (count != 0) latches_ = cell;
     return;
   }
   for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
@@ -129,8 +83,31 @@ void EgaAdapter::read_write_run(uint16_t offset, uint16_t count, uint16_t stride
   }
 }
 
+template <typename Combine>
+void EgaAdapter::combine_run(uint16_t offset, uint16_t count, uint16_t stride, Combine combine) {
+  if (count == 0) return;
+  const uint32_t enable = plane_enable_;
+  uint32_t* cells = planes_.data();
+  uint32_t cell = 0;
+  if (stride == 1 && uint32_t{offset} + count <= kOffsets) {
+    // Contiguous and without wrap-around: a plain loop the compiler can widen.
+    // The offsets are distinct, so the last byte still holds, before the
+    // loop, what its read will load into the latches.
+    uint32_t* run = cells + offset;
+    latches_ = run[count - 1];
+    for (uint16_t i = 0; i < count; ++i)
+      run[i] = (run[i] & ~enable) | (combine(run[i]) & enable);
+    return;
+  }
+  for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
+    cell = cells[offset];
+    cells[offset] = (cell & ~enable) | (combine(cell) & enable);
+  }
+  latches_ = cell;
+}
+
 void EgaAdapter::clear_memory() {
-  std::fill(planes_.begin(), planes_.end(), 0u);
+  std::memset(planes_.data(), 0, planes_.size() * sizeof(uint32_t));
 }
 
 void EgaAdapter::reset_registers() {
@@ -140,6 +117,14 @@ void EgaAdapter::reset_registers() {
   mode_ = 0;
   bit_mask_ = 0xFF;
   update_write_path();
+}
+
+void EgaAdapter::power_on() {
+  clear_memory();
+  reset_registers();
+  latches_ = 0;
+  seq_index_ = gc_index_ = 0;
+  accesses_ = 0;
 }
 
 void EgaAdapter::set_plane_byte(int plane, uint16_t offset, uint8_t value) {

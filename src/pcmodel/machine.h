@@ -17,6 +17,15 @@ struct Machine {
   Bios bios{adapter, trace};
 
   Machine() = default;
+  // Everything as when the machine was made, without giving its memory back.
+  void power_on() {
+    trace.set_enabled(false);
+    trace.clear();
+    memory.clear();
+    adapter.power_on();
+    dos.power_on();
+    bios.power_on();
+  }
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace egadrv::pcmodel {
@@ -20,7 +23,9 @@ class Memory {
 
   uint8_t read8(uint16_t segment, uint16_t offset) const { return bytes_[linear(segment, offset)]; }
   void write8(uint16_t segment, uint16_t offset, uint8_t value) {
-    bytes_[linear(segment, offset)] = value;
+    const uint32_t address = linear(segment, offset);
+    if (write_log_) write_log_->push_back(address);
+    bytes_[address] = value;
   }
   uint16_t read16(uint16_t segment, uint16_t offset) const {
     return static_cast<uint16_t>(read8(segment, offset) |
@@ -31,11 +36,55 @@ class Memory {
     write8(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
   }
 
+  void clear() { std::memset(bytes_.data(), 0, bytes_.size()); }
+
+  // Copies `size` bytes to consecutive linear addresses from `address` (a
+  // loader's bulk copy; not logged).
+  void load(uint32_t address, const uint8_t* data, size_t size) {
+    for (size_t done = 0; done < size;) {
+      const uint32_t at = (address + static_cast<uint32_t>(done)) & (kSize - 1);
+      const size_t chunk = std::min<size_t>(size - done, kSize - at);
+      std::memcpy(&bytes_[at], data + done, chunk);
+      done += chunk;
+    }
+  }
+
   // Whole-memory view, for snapshots and comparisons in tests and tools.
   const std::vector<uint8_t>& bytes() const { return bytes_; }
 
+  // While set, every write appends its linear address to the log.
+  void set_write_log(std::vector<uint32_t>* log) { write_log_ = log; }
+  // While set, every read appends its linear address to the log.
+  void set_read_log(std::vector<uint32_t>* log) { read_log_ = log; }
+
  private:
   std::vector<uint8_t> bytes_;
+  std::vector<uint32_t>* write_log_ = nullptr;
+  std::vector<uint32_t>* read_log_ = nullptr;
+
+  friend class UnloggedAccess;
+};
+
+// Keeps the accesses of the machine's own services (DOS walking its chain)
+// out of the logs while it lives.
+class UnloggedAccess {
+ public:
+  explicit UnloggedAccess(Memory& memory)
+      : memory_(memory), writes_(memory.write_log_), reads_(memory.read_log_) {
+    memory.write_log_ = nullptr;
+    memory.read_log_ = nullptr;
+  }
+  ~UnloggedAccess() {
+    memory_.write_log_ = writes_;
+    memory_.read_log_ = reads_;
+  }
+  UnloggedAccess(const UnloggedAccess&) = delete;
+  UnloggedAccess& operator=(const UnloggedAccess&) = delete;
+
+ private:
+  Memory& memory_;
+  std::vector<uint32_t>* writes_;
+  std::vector<uint32_t>* reads_;
 };
 
 }  // namespace egadrv::pcmodel

@@ -33,8 +33,10 @@ std::string Trace::format(const TraceEvent& event) {
       std::string text = event.kind == TraceEvent::Kind::bios ? "int 10" : "int 21";
       std::snprintf(line, sizeof line, " %02x", event.address);
       text += line;
+      // BIOS inputs are byte registers, DOS inputs word registers.
+      const char* input_format = event.kind == TraceEvent::Kind::bios ? " %02x" : " %04x";
       for (uint8_t i = 0; i < event.input_count; ++i) {
-        std::snprintf(line, sizeof line, " %x", event.inputs[i]);
+        std::snprintf(line, sizeof line, input_format, event.inputs[i]);
         text += line;
       }
       return text;

@@ -36,7 +36,7 @@ class Trace {
   void clear() { events_.clear(); }
 
   // The documented one-line text form: "out 3c4 02", "rd 6d82", "wr 6d82 ff",
-  // "int 10 00 0f", "int 21 48 0400".
+  // "int 10 00 0f", "int 21 48 0400" (BIOS inputs as bytes, DOS inputs as words).
   static std::string format(const TraceEvent& event);
 
  private:

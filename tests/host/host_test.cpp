@@ -2,24 +2,214 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "driver/driver.h"
 #include "driver/frame/entry_table.h"
 #include "driver/frame/image_layout.h"
+#include "driver/frame/load_request.h"
 
 namespace egadrv::host {
 namespace {
 
-TEST(HostSmoke, InitAndNoOp) {
+using pcmodel::Trace;
+using pcmodel::TraceEvent;
+
+std::vector<std::string> service_calls(const Trace& trace) {
+  std::vector<std::string> lines;
+  for (const TraceEvent& e : trace.events())
+    if (e.kind == TraceEvent::Kind::dos || e.kind == TraceEvent::Kind::bios)
+      lines.push_back(Trace::format(e));
+  return lines;
+}
+
+TEST(Handshake, SignaturesDecideWhatInitDoes) {
+  struct Case {
+    uint16_t signature;
+    bool device_word_written;
+    bool resize_and_print;
+  } cases[] = {
+      {0xA55A, true, false}, {0xA55B, true, true}, {0x0000, false, true}, {0x1234, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signature);
+    Host host;
+    host.machine().trace.set_enabled(true);
+    const InitResult r = host.init(c.signature, 0x7777);
+    EXPECT_EQ(r.paragraphs, 0x452);
+    EXPECT_EQ(r.request[0], 13);
+    EXPECT_EQ(r.request[1], 0x0073);
+    EXPECT_EQ(r.request[2], host.load_segment());
+    EXPECT_EQ(r.request[3], c.signature);
+    EXPECT_EQ(r.request[4], c.device_word_written ? 2 : 0x7777);
+    char resize[32], print[32];
+    std::snprintf(resize, sizeof resize, "int 21 4a %04x 0452", host.load_segment());
+    std::snprintf(print, sizeof print, "int 21 09 %04x 0007", host.load_segment());
+    const std::vector<std::string> expected =
+        c.resize_and_print ? std::vector<std::string>{resize, print} : std::vector<std::string>{};
+    EXPECT_EQ(service_calls(host.machine().trace), expected);
+    const std::string& console = host.machine().dos.console();
+    if (c.resize_and_print) {
+      EXPECT_EQ(console.find("\r\n"), console.size() - 2);
+      EXPECT_GT(console.size(), 10u);
+    } else {
+      EXPECT_TRUE(console.empty());
+    }
+  }
+}
+
+TEST(Handshake, ResizeKeepsTheDriversBlockAtItsLoadParagraph) {
   Host host;
-  InitResult init = host.init(0xA55A);
-  EXPECT_EQ(init.paragraphs, 0x452);
-  EXPECT_EQ(init.request[0], 13);
-  EXPECT_EQ(init.request[1], 0x73);
-  EXPECT_EQ(init.request[2], host.load_segment());
-  EXPECT_EQ(init.request[4], 2);
-  host.call(18, {1, 2, 3});
+  host.init(0xA55B);
+  auto blocks = host.machine().dos.blocks();
+  ASSERT_TRUE(blocks.has_value());
+  bool found = false;
+  for (const auto& b : *blocks)
+    if (b.segment == host.load_segment()) {
+      found = true;
+      EXPECT_EQ(b.size, 0x452);
+    }
+  EXPECT_TRUE(found);
+}
+
+TEST(Handshake, DescriptionPointerIsFixedUpToTheLoadedText) {
+  Host host;
+  const auto& mem = host.machine().memory;
+  const uint16_t off = mem.read16(host.load_segment(), 3), seg = mem.read16(host.load_segment(), 5);
+  std::string text;
+  for (uint16_t i = 0; mem.read8(seg, static_cast<uint16_t>(off + i)) != 0 && i < 100; ++i)
+    text += static_cast<char>(mem.read8(seg, static_cast<uint16_t>(off + i)));
+  EXPECT_EQ(text, "Enhanced Graphics Adapter 640x350 monochrome");
+  EXPECT_EQ(seg, host.load_segment() + image_data_paragraph);
+}
+
+TEST(Handshake, ASecondInitWritesTheSameValues) {
+  Host host;
+  const InitResult a = host.init(0xA55A), b = host.init(0xA55A);
+  EXPECT_EQ(a.paragraphs, b.paragraphs);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(a.request[i], b.request[i]);
+}
+
+struct Initialised : ::testing::Test {
+  Host host;
+  void SetUp() override { host.init(0xA55A); }
+};
+
+TEST_F(Initialised, RasterOperationSlots) {
+  Driver& d = host.driver();
+  EXPECT_EQ(d.raster.raster_op, 0x10);
   host.call(46, {});
-  EXPECT_EQ(host.driver().raster.raster_op, 0x18);
+  EXPECT_EQ(d.raster.raster_op, 0x18);
+  host.call(47, {});
+  EXPECT_EQ(d.raster.raster_op, 0x10);
+  host.call(48, {});
+  EXPECT_EQ(d.raster.raster_op, 0x18);
+  // They only store the byte: no port is written until something draws.
+  host.machine().trace.set_enabled(true);
+  host.call(47, {});
+  EXPECT_TRUE(host.machine().trace.events().empty());
+}
+
+TEST_F(Initialised, NoOpRemovesItsThreeWordsAndChangesNothing) {
+  const std::vector<uint8_t> before = host.machine().memory.bytes();
+  const auto planes = host.machine().adapter.packed_planes();
+  host.call(18, {0xFFFF, 0x8000, 7});  // a stack mismatch would throw
+  const std::vector<uint8_t>& after = host.machine().memory.bytes();
+  // Only the stack block below the host's stack pointer (return address and
+  // arguments) may differ.
+  size_t differences = 0;
+  for (size_t i = 0; i < before.size(); ++i)
+    differences += before[i] != after[i];
+  EXPECT_LE(differences, 10u);
+  EXPECT_EQ(host.machine().adapter.packed_planes(), planes);
+}
+
+TEST_F(Initialised, EveryBuiltSlotRemovesExactlyItsArguments) {
+  // Calls with harmless arguments; Host::call throws when the stack is off.
+  for (uint8_t k = 0; k < slot_count; ++k) {
+    const SlotInfo& info = slot_info(k);
+    if (!info.built) continue;
+    std::vector<uint32_t> args(info.arg_count, 0);
+    for (uint8_t i = 0; i < info.arg_count; ++i)
+      if (is_far(info.args[i].kind)) {
+        const FarPtr p = host.reserve(64);
+        args[i] = (uint32_t{p.segment} << 16) | p.offset;
+      }
+    EXPECT_NO_THROW(host.call(k, args)) << slot_label(k);
+    host.release_data();
+  }
+}
+
+TEST_F(Initialised, RefusesWhatItCannotCall) {
+  struct Case {
+    uint8_t slot;
+    std::vector<uint32_t> args;
+    const char* message;
+  };
+  std::vector<Case> cases = {{52, {}, "slot 52: no such slot"},
+                             {18, {1, 2}, "slot 18 (no_op): takes 3 arguments, got 2"}};
+  for (uint8_t k = 0; k < slot_count; ++k)
+    if (!slot_info(k).built) {
+      cases.push_back({k, {}, ""});
+      break;
+    }
+  for (const Case& c : cases) {
+    try {
+      host.call(c.slot, c.args);
+      ADD_FAILURE() << "slot " << int(c.slot) << " accepted";
+    } catch (const HostError& e) {
+      if (*c.message) {
+        EXPECT_STREQ(e.what(), c.message);
+      } else {
+        EXPECT_EQ(std::string(e.what()), slot_label(c.slot) + ": not built yet");
+      }
+    }
+  }
+}
+
+TEST(HostErrors, CallsBeforeInitAndThroughADamagedTableFail) {
+  Host host;
+  EXPECT_THROW(host.call(18, {1, 2, 3}), HostError);
+  host.init(0xA55A);
+  // Point slot 18's entry at a byte that holds no driver code.
+  host.machine().memory.write16(host.load_segment(), image_entry_table_offset + 2 * 18, 0x0101);
+  EXPECT_THROW(host.call(18, {1, 2, 3}), CpuFault);
+}
+
+TEST(HostErrors, ATableEntryLeadingToAnotherSlotUnbalancesTheStack) {
+  Host host;
+  host.init(0xA55A);
+  // Slot 18's entry now leads to slot 47's code, which takes no arguments.
+  host.machine().memory.write16(host.load_segment(), image_entry_table_offset + 2 * 18,
+                                slot_code_offset(47));
+  try {
+    host.call(18, {1, 2, 3});
+    ADD_FAILURE() << "accepted";
+  } catch (const HostError& e) {
+    EXPECT_STREQ(e.what(), "slot 18 (no_op) removed 0 bytes of arguments instead of 6");
+  }
+}
+
+TEST(HostErrors, ACorruptImageIsRefusedAtLoad) {
+  std::vector<uint8_t> file = build_driver_image().serialize();
+  file.resize(600);
+  EXPECT_THROW(Host{file}, ImageError);
+}
+
+TEST(HostErrors, AnImageWhoseCodeDoesNotReturnIsCaught) {
+  MzImage image = build_driver_image();
+  image.module[slot_code_offset(18)] = 0x90;  // no far return in slot 18's cell
+  Host host(image.serialize());
+  host.init(0xA55A);
+  EXPECT_THROW(host.call(18, {1, 2, 3}), CpuFault);
+}
+
+TEST(HostErrors, AReturnThatRemovesTheWrongBytesIsCaught) {
+  MzImage image = build_driver_image();
+  image.module[slot_code_offset(18) + 1] = 4;  // RETF 4 where 6 are pushed
+  Host host(image.serialize());
+  host.init(0xA55A);
+  EXPECT_THROW(host.call(18, {1, 2, 3}), CpuFault);
 }
 
 }  // namespace

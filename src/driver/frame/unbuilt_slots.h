@@ -46,10 +46,7 @@
   X(42, draw_track_rel)               \
   X(43, clear_rect)                   \
   X(44, fill_rect)                    \
-  X(45, invert_rect)                  \
-  X(49, save_screen_area)             \
-  X(50, restore_screen_area)          \
-  X(51, capture_rows)
+  X(45, invert_rect)
 
 namespace egadrv {
 

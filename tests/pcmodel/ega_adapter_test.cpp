@@ -1,0 +1,182 @@
+#include "pcmodel/ega_adapter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace egadrv::pcmodel {
+namespace {
+
+constexpr uint8_t kSeqMapMask = 2;
+constexpr uint8_t kGcFunction = 3;
+constexpr uint8_t kGcReadMap = 4;
+constexpr uint8_t kGcMode = 5;
+constexpr uint8_t kGcBitMask = 8;
+
+struct AdapterFixture : ::testing::Test {
+  Trace trace;
+  EgaAdapter ega{trace};
+
+  void seq(uint8_t index, uint8_t value) {
+    ega.out(EgaAdapter::kSeqIndexPort, index);
+    ega.out(EgaAdapter::kSeqDataPort, value);
+  }
+  void gc(uint8_t index, uint8_t value) {
+    ega.out(EgaAdapter::kGcIndexPort, index);
+    ega.out(EgaAdapter::kGcDataPort, value);
+  }
+  void fill(uint16_t offset, const uint8_t (&planes)[4]) {
+    for (int p = 0; p < 4; ++p)
+      ega.set_plane_byte(p, offset, planes[p]);
+  }
+};
+
+// Old plane contents at the written offset and at the offset the latches are
+// loaded from; the write goes to `dst` after a read of `src`.
+constexpr uint8_t kOld[4] = {0xF0, 0x0F, 0xAA, 0x55};
+constexpr uint8_t kLatched[4] = {0x3C, 0xC3, 0x99, 0x66};
+constexpr uint8_t kValue = 0xA5;
+
+uint8_t expected_plane(int plane, uint8_t function, uint8_t map_mask, uint8_t write_mode) {
+  if (!(map_mask & (1 << plane))) return kOld[plane];
+  const uint8_t latch = kLatched[plane];
+  if (write_mode == 1) return latch;
+  switch (function) {
+    case 0x00:
+      return kValue;
+    case 0x08:
+      return kValue & latch;
+    case 0x10:
+      return kValue | latch;
+    default:
+      return kValue ^ latch;
+  }
+}
+
+TEST_F(AdapterFixture, WriteCombinesByFunctionMapMaskAndWriteMode) {
+  for (uint8_t write_mode : {0, 1}) {
+    for (uint8_t function : {0x00, 0x08, 0x10, 0x18}) {
+      for (uint8_t map_mask : {0x00, 0x03, 0x05, 0x0F, 0xFF}) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(write_mode) << " function "
+                                        << int(function) << " map mask " << int(map_mask));
+        fill(100, kLatched);
+        fill(200, kOld);
+        gc(kGcMode, write_mode);
+        gc(kGcFunction, function);
+        seq(kSeqMapMask, map_mask);
+        ega.read(100);
+        ega.write(200, kValue);
+        for (int p = 0; p < 4; ++p)
+          EXPECT_EQ(ega.plane_byte(p, 200),
+                    expected_plane(p, function, map_mask & 0x0F, write_mode))
+              << "plane " << p;
+        // The latch source is untouched.
+        for (int p = 0; p < 4; ++p)
+          EXPECT_EQ(ega.plane_byte(p, 100), kLatched[p]);
+      }
+    }
+  }
+}
+
+TEST_F(AdapterFixture, ReadLoadsAllLatchesAndReturnsTheSelectedPlane) {
+  fill(7, kLatched);
+  for (uint8_t plane = 0; plane < 4; ++plane) {
+    gc(kGcReadMap, plane);
+    EXPECT_EQ(ega.read(7), kLatched[plane]);
+  }
+  EXPECT_EQ(ega.latches(), 0x6699C33Cu);
+}
+
+TEST_F(AdapterFixture, RotateAndBitMaskActAsOnTheAdapter) {
+  fill(0, kOld);
+  gc(kGcFunction, 0x04);  // replace, rotate right by 4
+  gc(kGcBitMask, 0x0F);   // only the low four bits take new data
+  ega.read(0);
+  ega.write(0, 0x12);  // rotated: 0x21
+  for (int p = 0; p < 4; ++p)
+    EXPECT_EQ(ega.plane_byte(p, 0), static_cast<uint8_t>((0x21 & 0x0F) | (kOld[p] & 0xF0)));
+}
+
+TEST_F(AdapterFixture, RunMatchesIndividualReadsAndWrites) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 200; ++round) {
+    Trace other_trace;
+    EgaAdapter reference(other_trace);
+    ega.clear_memory();
+    for (uint32_t o = 0; o < EgaAdapter::kOffsets; o += 97) {
+      for (int p = 0; p < 4; ++p) {
+        auto v = static_cast<uint8_t>(rng());
+        ega.set_plane_byte(p, static_cast<uint16_t>(o), v);
+        reference.set_plane_byte(p, static_cast<uint16_t>(o), v);
+      }
+    }
+    const uint8_t mode = rng() % 2, function = static_cast<uint8_t>((rng() % 4) << 3),
+                  mask = rng() % 16, bit_mask = rng() % 3 == 0 ? static_cast<uint8_t>(rng()) : 0xFF;
+    for (EgaAdapter* a : {&ega, &reference}) {
+      a->out(EgaAdapter::kGcIndexPort, kGcMode);
+      a->out(EgaAdapter::kGcDataPort, mode);
+      a->out(EgaAdapter::kGcIndexPort, kGcFunction);
+      a->out(EgaAdapter::kGcDataPort, function);
+      a->out(EgaAdapter::kGcIndexPort, kGcBitMask);
+      a->out(EgaAdapter::kGcDataPort, bit_mask);
+      a->out(EgaAdapter::kSeqIndexPort, kSeqMapMask);
+      a->out(EgaAdapter::kSeqDataPort, mask);
+    }
+    const auto start = static_cast<uint16_t>(rng());
+    const auto count = static_cast<uint16_t>(rng() % 300);
+    const uint16_t stride = rng() % 2 ? 1 : 80;
+    const auto value = static_cast<uint8_t>(rng());
+    ega.read_write_run(start, count, stride, value);
+    uint16_t o = start;
+    for (uint16_t i = 0; i < count; ++i, o = static_cast<uint16_t>(o + stride)) {
+      reference.read(o);
+      reference.write(o, value);
+    }
+    ASSERT_EQ(ega.packed_planes(), reference.packed_planes()) << "round " << round;
+    ASSERT_EQ(ega.latches(), reference.latches());
+  }
+}
+
+TEST_F(AdapterFixture, TracedRunRecordsEachReadAndWrite) {
+  trace.set_enabled(true);
+  ega.read_write_run(0xFFFF, 2, 1, 0x81);
+  ASSERT_EQ(trace.events().size(), 4u);
+  EXPECT_EQ(Trace::format(trace.events()[0]), "rd ffff");
+  EXPECT_EQ(Trace::format(trace.events()[1]), "wr ffff 81");
+  EXPECT_EQ(Trace::format(trace.events()[2]), "rd 0");  // offsets wrap at 64 KiB
+  EXPECT_EQ(Trace::format(trace.events()[3]), "wr 0 81");
+}
+
+TEST_F(AdapterFixture, VisiblePixelComesFromPlanePOrTwoPlusPByParity) {
+  ega.set_plane_byte(0, 0, 0x80);  // even offset: planes 0 and 2 count
+  ega.set_plane_byte(1, 0, 0x40);  // ignored at an even offset
+  ega.set_plane_byte(2, 0, 0x01);
+  ega.set_plane_byte(1, 1, 0x80);  // odd offset: planes 1 and 3 count
+  ega.set_plane_byte(3, 1, 0x01);
+  ega.set_plane_byte(0, 1, 0x40);  // ignored at an odd offset
+  EXPECT_TRUE(ega.pixel(0, 0));
+  EXPECT_FALSE(ega.pixel(1, 0));
+  EXPECT_TRUE(ega.pixel(7, 0));
+  EXPECT_TRUE(ega.pixel(8, 0));
+  EXPECT_FALSE(ega.pixel(9, 0));
+  EXPECT_TRUE(ega.pixel(15, 0));
+  auto rows = ega.visible_rows();
+  ASSERT_EQ(rows.size(), 28000u);
+  EXPECT_EQ(rows[0], 0x81);
+  EXPECT_EQ(rows[1], 0x81);
+}
+
+TEST_F(AdapterFixture, PortWritesAreTracedInOrder) {
+  trace.set_enabled(true);
+  seq(kSeqMapMask, 0x0F);
+  gc(kGcFunction, 0x18);
+  ega.write(0x6D82, 0xFF);
+  std::vector<std::string> lines;
+  for (const auto& e : trace.events())
+    lines.push_back(Trace::format(e));
+  EXPECT_EQ(lines, (std::vector<std::string>{"out 3c4 02", "out 3c5 0f", "out 3ce 03", "out 3cf 18",
+                                             "wr 6d82 ff"}));
+}
+
+}  // namespace
+}  // namespace egadrv::pcmodel

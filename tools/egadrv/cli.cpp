@@ -1,0 +1,247 @@
+#include "egadrv/cli.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+
+#include "driver/frame/entry_table.h"
+#include "egadrv/demo_script.h"
+#include "egadrv/file_input.h"
+#include "egadrv/output_files.h"
+#include "egadrv/run_script.h"
+#include "egadrv/screen_outputs.h"
+#include "host/host.h"
+
+namespace egadrv::tool {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: egadrv run [OUTPUTS] [--image FILE] SCRIPT   run a host script\n"
+    "       egadrv demo [OUTPUTS] [--image FILE]         run the built-in demo (-o demo.png)\n"
+    "       egadrv image -o FILE                         write the driver image\n"
+    "       egadrv slots                                 list the entry slots\n"
+    "       egadrv help                                  show this text\n"
+    "OUTPUTS: -o FILE.png  the screen as PNG (--aspect: stretched to 640 x 480)\n"
+    "         --pbm FILE   the screen as binary PBM, 640 x 350\n"
+    "         --planes FILE  the adapter's four 64 KiB planes\n"
+    "         --trace FILE   every port write, video access and BIOS/DOS call\n";
+
+// Inputs larger than this are refused rather than read (a script or image
+// path may name a device that never ends).
+constexpr size_t kLargestInput = 64u << 20;
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  std::optional<std::string> png, pbm, planes, trace, image;
+  bool aspect = false;
+  std::vector<std::string> positional;
+};
+
+enum Allowed : unsigned {
+  kOutputs = 1,  // -o --pbm --planes --trace --aspect
+  kImageIn = 2,  // --image
+  kPngOnly = 4,  // -o
+};
+
+Options parse_options(const std::vector<std::string>& args, unsigned allowed) {
+  Options o;
+  bool options_end = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (options_end || a.empty() || a[0] != '-' || a == "-") {
+      o.positional.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      options_end = true;
+      continue;
+    }
+    std::optional<std::string>* target = nullptr;
+    if (a == "-o" && (allowed & (kOutputs | kPngOnly))) target = &o.png;
+    if (a == "--pbm" && (allowed & kOutputs)) target = &o.pbm;
+    if (a == "--planes" && (allowed & kOutputs)) target = &o.planes;
+    if (a == "--trace" && (allowed & kOutputs)) target = &o.trace;
+    if (a == "--image" && (allowed & kImageIn)) target = &o.image;
+    if (a == "--aspect" && (allowed & kOutputs)) {
+      o.aspect = true;
+      continue;
+    }
+    if (target == nullptr) throw UsageError("unknown option '" + a + "' for " + args[0]);
+    if (i + 1 == args.size() || args[i + 1].empty())
+      throw UsageError("option " + a + " needs a file name");
+    if (*target) throw UsageError("option " + a + " given twice");
+    *target = args[++i];
+  }
+  return o;
+}
+
+int usage_error(std::ostream& err, const std::string& problem) {
+  err << "egadrv: " << problem << "\n" << kUsage;
+  return kExitError;
+}
+
+int write_files(std::ostream& err, const std::vector<OutputFile>& files) {
+  const std::string error = write_output_files(files);
+  if (error.empty()) return kExitOk;
+  err << error << "\n";
+  return kExitIoError;
+}
+
+// run and demo: the script, then the outputs asked for.
+int run_command(const Options& o, std::string_view script, const RunOptions& base_options,
+                const std::optional<std::filesystem::path>& base_dir, bool print_output,
+                std::ostream& out, std::ostream& err) {
+  RunOptions options = base_options;
+  options.trace = o.trace.has_value();
+  if (o.image) {
+    std::string bytes;
+    if (const std::string why = read_file(*o.image, kLargestInput, bytes); !why.empty()) {
+      err << *o.image << ": cannot read: " << why << "\n";
+      return kExitIoError;
+    }
+    options.image = std::vector<uint8_t>(bytes.begin(), bytes.end());
+    options.image_name = *o.image;
+  }
+  const ScriptResult result = run_script(script, base_dir, options);
+  if (print_output) out << result.output << std::flush;
+  if (!result.ok) {
+    err << result.error << "\n";
+    return kExitError;
+  }
+
+  const pcmodel::Machine& machine = result.host->machine();
+  std::vector<OutputFile> files;
+  try {
+    if (o.png) files.push_back({*o.png, png_output(machine.adapter, o.aspect)});
+  } catch (const std::runtime_error& e) {
+    err << *o.png << ": " << e.what() << "\n";
+    return kExitIoError;
+  }
+  if (o.pbm) files.push_back({*o.pbm, pbm_output(machine.adapter)});
+  if (o.planes) files.push_back({*o.planes, planes_output(machine.adapter)});
+  if (o.trace) files.push_back({*o.trace, trace_output(machine.trace)});
+  return write_files(err, files);
+}
+
+void check_outputs(const Options& o) {
+  std::vector<std::string> paths;
+  for (const auto* path : {&o.png, &o.pbm, &o.planes, &o.trace}) {
+    if (!*path) continue;
+    for (const std::string& p : paths)
+      if (p == **path) throw UsageError("'" + p + "' given for two outputs");
+    paths.push_back(**path);
+  }
+  if (o.aspect && !o.png) throw UsageError("--aspect needs -o FILE.png");
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const Options o = parse_options(args, kOutputs | kImageIn);
+  if (o.positional.size() != 1)
+    throw UsageError(o.positional.empty() ? "run needs a SCRIPT" : "run takes one SCRIPT");
+  check_outputs(o);
+  const std::string& path = o.positional[0];
+  std::string text;
+  if (const std::string why = read_file(path, kLargestInput, text); !why.empty()) {
+    err << path << ": cannot read: " << why << "\n";
+    return kExitIoError;
+  }
+  RunOptions options;
+  options.script_name = path;
+  std::filesystem::path base = std::filesystem::path(path).parent_path();
+  if (base.empty()) base = ".";
+  return run_command(o, text, options, base, true, out, err);
+}
+
+int demo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options o = parse_options(args, kOutputs | kImageIn);
+  if (!o.positional.empty()) throw UsageError("demo takes no SCRIPT");
+  if (!o.png) o.png = "demo.png";
+  check_outputs(o);
+  RunOptions options;
+  options.script_name = "demo.egs";
+  return run_command(o, demo_script(), options, std::nullopt, false, out, err);
+}
+
+int image(const std::vector<std::string>& args, std::ostream& err) {
+  const Options o = parse_options(args, kPngOnly);
+  if (!o.positional.empty()) throw UsageError("image takes no arguments besides -o FILE");
+  if (!o.png) throw UsageError("image needs -o FILE");
+  const std::vector<uint8_t> file = host::build_driver_image().serialize();
+  return write_files(err, {{*o.png, std::string(file.begin(), file.end())}});
+}
+
+const char* kind_name(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::word:
+      return "word";
+    case ArgKind::flag:
+      return "flag";
+    case ArgKind::text_in:
+      return "text_in";
+    case ArgKind::counted_in:
+      return "counted_in";
+    case ArgKind::data_in:
+      return "data_in";
+    case ArgKind::word_out:
+      return "word_out";
+    case ArgKind::byte_out:
+      return "byte_out";
+    case ArgKind::capture_out:
+      return "capture_out";
+  }
+  return "?";
+}
+
+const char* result_name(ResultKind kind) {
+  switch (kind) {
+    case ResultKind::none:
+      return "none";
+    case ResultKind::word:
+      return "word";
+    case ResultKind::byte:
+      return "byte";
+    case ResultKind::far:
+      return "far";
+  }
+  return "?";
+}
+
+int slots(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() != 1) throw UsageError("slots takes no arguments");
+  for (uint8_t k = 0; k < slot_count; ++k) {
+    const SlotInfo& info = slot_info(k);
+    out << static_cast<int>(k) << " " << info.name;
+    for (uint8_t i = 0; i < info.arg_count; ++i)
+      out << " " << info.args[i].name << ":" << kind_name(info.args[i].kind);
+    if (info.result != ResultKind::none) out << " -> " << result_name(info.result);
+    if (!info.built) out << "  (not built yet)";
+    out << "\n";
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    if (args.empty()) return usage_error(err, "no command");
+    const std::string& command = args[0];
+    if (command == "run") return run(args, out, err);
+    if (command == "demo") return demo(args, out, err);
+    if (command == "image") return image(args, err);
+    if (command == "slots") return slots(args, out);
+    if (command == "help" || command == "-h" || command == "--help") {
+      out << kUsage;
+      return kExitOk;
+    }
+    return usage_error(err, "unknown command '" + command + "'");
+  } catch (const UsageError& e) {
+    return usage_error(err, e.what());
+  }
+}
+
+}  // namespace egadrv::tool

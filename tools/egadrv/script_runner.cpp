@@ -1,0 +1,175 @@
+#include "egadrv/script_runner.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "driver/frame/load_request.h"
+#include "egadrv/host_data.h"
+
+namespace egadrv::tool {
+namespace {
+
+std::string hex4(uint16_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04x", value);
+  return text;
+}
+
+std::string hex2(uint8_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02x", value);
+  return text;
+}
+
+// The names init prints for the LoadRequest words, by word offset.
+struct RequestField {
+  uint16_t offset;
+  const char* name;
+};
+constexpr RequestField kRequestFields[] = {
+    {load_request_interface_code, "interface_code"}, {load_request_table_offset, "table_offset"},
+    {load_request_table_segment, "table_segment"},   {load_request_signature, "signature"},
+    {load_request_device_word, "device_word"},
+};
+
+constexpr const char* kCaptureFields[] = {"offset", "segment", "bytes_per_row"};
+
+std::string out_fields(const OutValue& out) {
+  switch (out.arg.kind) {
+    case ArgKind::byte_out:
+      return std::string(" ") + out.arg.name + "=" + hex2(static_cast<uint8_t>(out.words[0]));
+    case ArgKind::capture_out: {
+      std::string fields;
+      for (int i = 0; i < 3; ++i)
+        fields += std::string(" ") + kCaptureFields[i] + "=" + hex4(out.words[i]);
+      return fields;
+    }
+    default:
+      return std::string(" ") + out.arg.name + "=" + hex4(out.words[0]);
+  }
+}
+
+// Reads back what the slot wrote through an out pointer.
+OutValue read_out(const pcmodel::Memory& memory, const SlotArg& arg, FarPtr at) {
+  OutValue out{arg};
+  if (arg.kind == ArgKind::byte_out) {
+    out.words[0] = memory.read8(at.segment, at.offset);
+  } else {
+    const int words = arg.kind == ArgKind::capture_out ? 3 : 1;
+    for (int i = 0; i < words; ++i)
+      out.words[i] = memory.read16(at.segment, static_cast<uint16_t>(at.offset + 2 * i));
+  }
+  return out;
+}
+
+uint32_t far_value(FarPtr p) {
+  return (uint32_t{p.segment} << 16) | p.offset;
+}
+
+// Lines the driver printed through DOS since `from`, as "dos: TEXT".
+void console_lines(const std::string& console, size_t from, std::string& out) {
+  size_t start = from;
+  while (start < console.size()) {
+    size_t end = console.find('\n', start);
+    if (end == std::string::npos) end = console.size();
+    std::string line = console.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out += "dos: " + line + "\n";
+    start = end + 1;
+  }
+}
+
+void run_call(const Statement& s, host::Host& host, std::string& out) {
+  const SlotInfo& info = slot_info(s.slot);
+  std::vector<uint32_t> values;
+  std::vector<std::pair<SlotArg, FarPtr>> out_places;
+  for (size_t i = 0; i < s.args.size(); ++i) {
+    const Argument& a = s.args[i];
+    switch (a.kind) {
+      case Argument::Kind::value:
+        values.push_back(a.value);
+        break;
+      case Argument::Kind::datum:
+        values.push_back(far_value(host.place(a.bytes)));
+        break;
+      case Argument::Kind::out: {
+        const SlotArg& arg = info.args[i];
+        const FarPtr at = host.reserve(out_storage_bytes(arg.kind));
+        out_places.emplace_back(arg, at);
+        values.push_back(far_value(at));
+        break;
+      }
+    }
+  }
+  const host::CallResult result = host.call(s.slot, values);
+  std::vector<OutValue> outs;
+  for (const auto& [arg, at] : out_places)
+    outs.push_back(read_out(host.machine().memory, arg, at));
+  const std::string line = result_line(info, result, outs);
+  if (!line.empty()) out += line + "\n";
+}
+
+}  // namespace
+
+std::string result_line(const SlotInfo& info, host::CallResult result,
+                        std::span<const OutValue> outs) {
+  if (info.result == ResultKind::none && outs.empty()) return {};
+  std::string line = std::string(info.name) + " ->";
+  switch (info.result) {
+    case ResultKind::none:
+      break;
+    case ResultKind::word:
+      line += " " + hex4(result.ax);
+      break;
+    case ResultKind::byte:
+      line += " " + hex2(static_cast<uint8_t>(result.ax));
+      break;
+    case ResultKind::far:
+      line += " " + hex4(result.dx) + ":" + hex4(result.ax);
+      break;
+  }
+  for (const OutValue& o : outs)
+    line += out_fields(o);
+  return line;
+}
+
+std::string init_line(const host::InitResult& init) {
+  std::string line = "init -> " + hex4(init.paragraphs);
+  for (const RequestField& field : kRequestFields)
+    line += std::string(" ") + field.name + "=" + hex4(init.request[field.offset / 2]);
+  return line;
+}
+
+void run_statements(const Script& script, host::Host& host, std::string& out) {
+  const std::string& console = host.machine().dos.console();
+  size_t console_seen = console.size();
+  if (script.statements.empty() || !script.statements.front().is_init) {
+    try {
+      host.init(signature_quiet);
+    } catch (const host::HostError& e) {
+      throw host::ImageError(std::string("driver_init: ") + e.what());
+    } catch (const host::CpuFault& e) {
+      throw host::ImageError(std::string("driver_init: ") + e.what());
+    }
+    host.release_data();
+  }
+  for (const Statement& s : script.statements) {
+    try {
+      if (s.is_init) {
+        out += init_line(host.init(s.signature)) + "\n";
+      } else {
+        run_call(s, host, out);
+      }
+    } catch (const host::HostError& e) {
+      throw ScriptError(s.at, e.what());
+    } catch (const host::CpuFault& e) {
+      throw ScriptError(
+          s.at, (s.is_init ? std::string("init") : host::slot_label(s.slot)) + ": " + e.what());
+    }
+    console_lines(console, console_seen, out);
+    console_seen = console.size();
+    host.release_data();
+  }
+}
+
+}  // namespace egadrv::tool
