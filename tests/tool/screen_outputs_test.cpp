@@ -134,7 +134,7 @@ TEST(ScreenOutputs, TraceIsOneFormattedLinePerEventInOrder) {
   trace.record_call(pcmodel::TraceEvent::Kind::bios, 0x0F, {});
   trace.record_call(pcmodel::TraceEvent::Kind::dos, 0x48, {0x400});
   EXPECT_EQ(trace_output(trace),
-            "out 3c4 02\nwr 6d82 ff\nrd 0\nint 10 02 0 18 0\nint 10 0f\nint 21 48 400\n");
+            "out 3c4 02\nwr 6d82 ff\nrd 0\nint 10 02 00 18 00\nint 10 0f\nint 21 48 0400\n");
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST(RunScript, TraceRecordsTheHandshakeCalls) {
     lines.push_back(pcmodel::Trace::format(event));
   char segment[8];
   std::snprintf(segment, sizeof segment, "%x", r.host->load_segment());
-  EXPECT_EQ(lines, (std::vector<std::string>{std::string("int 21 4a ") + segment + " 452",
-                                             std::string("int 21 09 ") + segment + " 7"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{std::string("int 21 4a ") + segment + " 0452",
+                                             std::string("int 21 09 ") + segment + " 0007"}));
 }
 
 TEST(RunScript, AHostRefusalIsReportedAtItsStatementAfterTheStatementsBefore) {
