@@ -72,6 +72,10 @@ void draw_stroke_char(Driver& d, uint8_t ch, int16_t s) {
 
 }  // namespace
 
+// Only a whole text is the marker: its two bytes inside a longer text are
+// characters (0x00, and 0x7F with a bar). A marker that no stroke text
+// follows stays pending through any other slot until the next stroke text
+// uses it up or clears it; a second marker before then changes nothing.
 bool is_alt_glyph_marker(Driver& d, CountedText text) {
   return text_byte(d, text, 0) == 0 && text_byte(d, text, 1) == alt_glyph_marker_byte;
 }
