@@ -54,10 +54,22 @@ struct Range {
   uint32_t end;  // exclusive
 };
 
-bool inside(const std::vector<Range>& ranges, uint32_t address) {
-  for (const Range& r : ranges)
-    if (address >= r.begin && address < r.end) return true;
-  return false;
+// The first address of `addresses` outside every range, or nothing. Accesses
+// come in runs, so the range that held the last one is tried first.
+std::optional<uint32_t> first_outside(const std::vector<Range>& ranges,
+                                      const std::vector<uint32_t>& addresses) {
+  const Range* last = nullptr;
+  for (uint32_t a : addresses) {
+    if (last && a >= last->begin && a < last->end) continue;
+    last = nullptr;
+    for (const Range& r : ranges)
+      if (a >= r.begin && a < r.end) {
+        last = &r;
+        break;
+      }
+    if (!last) return a;
+  }
+  return std::nullopt;
 }
 
 // Adapter offsets no slot may change: between the cursor's save-under and
@@ -204,8 +216,7 @@ std::optional<std::string> Checker::check_reads(const std::vector<uint32_t>& rea
       if (readable)
         allowed.push_back({linear(b.segment, 0), linear(b.segment, 0) + uint32_t{b.size} * 16});
     }
-  for (uint32_t a : reads)
-    if (!inside(allowed, a)) return "read memory at " + hex(a);
+  if (const auto a = first_outside(allowed, reads)) return "read memory at " + hex(*a);
   return std::nullopt;
 }
 
@@ -238,8 +249,7 @@ std::optional<std::string> Checker::check_memory(const std::vector<uint32_t>& wr
           (b.segment == d.draw.zoom_table || b.segment == d.screen.work_buffer.segment ||
            b.segment == zoom_table_before_ || b.segment == work_buffer_before_))
         allowed.push_back({linear(b.segment, 0), linear(b.segment, 0) + uint32_t{b.size} * 16});
-  for (uint32_t a : writes)
-    if (!inside(allowed, a)) return "wrote host memory at " + hex(a);
+  if (const auto a = first_outside(allowed, writes)) return "wrote host memory at " + hex(*a);
   return std::nullopt;
 }
 

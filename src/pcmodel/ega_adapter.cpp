@@ -3,6 +3,22 @@
 #include <cstring>
 
 namespace egadrv::pcmodel {
+namespace {
+
+uint32_t lanes_of_bits(uint8_t bits) {
+  uint32_t lanes = 0;
+  for (int p = 0; p < 4; ++p)
+    if (bits & (1 << p)) lanes |= 0xFFu << (8 * p);
+  return lanes;
+}
+
+uint8_t rotate_right(uint8_t value, int count) {
+  count &= 7;
+  if (count == 0) return value;
+  return static_cast<uint8_t>((value >> count) | (value << (8 - count)));
+}
+
+}  // namespace
 
 void EgaAdapter::out(uint16_t port, uint8_t value) {
   if (trace_.enabled()) trace_.record({TraceEvent::Kind::port_out, 0, port, value});
@@ -23,12 +39,14 @@ void EgaAdapter::out(uint16_t port, uint8_t value) {
       switch (gc_index_ & 0x0F) {
         case 3:
           function_select_ = value & 0x1F;
+          update_write_path();
           break;
         case 4:
           read_map_ = value & 0x03;
           break;
         case 5:
           mode_ = value;
+          update_write_path();
           break;
         case 8:
           bit_mask_ = value;
@@ -43,13 +61,121 @@ void EgaAdapter::out(uint16_t port, uint8_t value) {
   }
 }
 
+uint8_t EgaAdapter::traced_read(uint16_t offset) {
+  trace_.record({TraceEvent::Kind::vram_read, 0, offset});
+  latches_ = planes_[offset];
+  return static_cast<uint8_t>(latches_ >> (8 * read_map_));
+}
+
+void EgaAdapter::traced_write(uint16_t offset, uint8_t value) {
+  trace_.record({TraceEvent::Kind::vram_write, 0, offset, value});
+  store(offset, value);
+}
+
 void EgaAdapter::update_write_path() {
   plane_enable_ = lanes_of_bits(map_mask_);
   bit_mask_lanes_ = bit_mask_ * 0x01010101u;
+  const bool plain = (mode_ & 0x03) == 0 && bit_mask_ == 0xFF && (function_select_ & 0x07) == 0;
+  plain_function_ = plain ? static_cast<int8_t>((function_select_ >> 3) & 0x03) : int8_t{-1};
 }
 
+void EgaAdapter::store(uint16_t offset, uint8_t value) {
+  uint32_t result;
+  switch (mode_ & 0x03) {
+    case 1:
+      result = latches_;
+      break;
+    case 2: {
+      // Each plane receives all ones or all zeros from bit p of the value.
+      uint32_t data = lanes_of_bits(value & 0x0F);
+      result = (data & bit_mask_lanes_) | (latches_ & ~bit_mask_lanes_);
+      break;
+    }
+    default: {
+      uint32_t data = rotate_right(value, function_select_ & 0x07) * 0x01010101u;
+      switch ((function_select_ >> 3) & 0x03) {
+        case 1:
+          data &= latches_;
+          break;
+        case 2:
+          data |= latches_;
+          break;
+        case 3:
+          data ^= latches_;
+          break;
+        default:
+          break;
+      }
+      result = (data & bit_mask_lanes_) | (latches_ & ~bit_mask_lanes_);
+      break;
+    }
+  }
+  uint32_t& cell = planes_[offset];
+  cell = (cell & ~plane_enable_) | (result & plane_enable_);
+}
+
+namespace {
+
+// One byte of a run in the plain write path: the byte is its own latch, so
+// the function's result reduces to one operation on the enabled lanes.
+// Works on one packed cell or on a vector of them.
+template <int Function, class Cells>
+inline Cells combine(Cells cell, Cells data, Cells enable) {
+  if constexpr (Function == 0) return (cell & ~enable) | (data & enable);
+  if constexpr (Function == 1) return cell & (data | ~enable);
+  if constexpr (Function == 2) return cell | (data & enable);
+  return cell ^ (data & enable);
+}
+
+// Offsets that do not wrap, each once: eight cells at a time.
+template <int Function>
+void combine_span(uint32_t* cells, uint32_t count, uint32_t data, uint32_t enable) {
+  typedef uint32_t Four __attribute__((vector_size(16)));
+  const Four data4 = {data, data, data, data};
+  const Four enable4 = {enable, enable, enable, enable};
+  uint32_t* const blocks_end = cells + (count & ~7u);
+  uint32_t* const end = cells + count;
+  for (; cells != blocks_end; cells += 8) {
+    Four low, high;
+    std::memcpy(&low, cells, sizeof low);
+    std::memcpy(&high, cells + 4, sizeof high);
+    low = combine<Function>(low, data4, enable4);
+    high = combine<Function>(high, data4, enable4);
+    std::memcpy(cells, &low, sizeof low);
+    std::memcpy(cells + 4, &high, sizeof high);
+  }
+  for (; cells != end; ++cells)
+    *cells = combine<Function>(*cells, data, enable);
+}
+
+// Any stride; offsets wrap at 64 KiB and may repeat. Returns the old value
+// of the last byte, which the latches end with.
+template <int Function>
+uint32_t combine_strided(uint32_t* cells, uint16_t offset, uint16_t count, uint16_t stride,
+                         uint32_t data, uint32_t enable) {
+  uint32_t cell = 0;
+  for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
+    cell = cells[offset];
+    cells[offset] = combine<Function>(cell, data, enable);
+  }
+  return cell;
+}
+
+template <int Function>
+uint32_t combine_run(uint32_t* cells, uint16_t offset, uint16_t count, uint16_t stride,
+                     uint32_t data, uint32_t enable) {
+  if (stride == 1 && uint32_t{offset} + count <= EgaAdapter::kOffsets) {
+    const uint32_t last = cells[offset + count - 1];
+    combine_span<Function>(cells + offset, count, data, enable);
+    return last;
+  }
+  return combine_strided<Function>(cells, offset, count, stride, data, enable);
+}
+
+}  // namespace
+
 void EgaAdapter::read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value) {
-  if (trace_.enabled()) {
+  if (trace_.enabled()) {  // the individual accesses count themselves
     for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
       read(offset);
       write(offset, value);
@@ -57,22 +183,22 @@ void EgaAdapter::read_write_run(uint16_t offset, uint16_t count, uint16_t stride
     return;
   }
   accesses_ += 2u * count;
-  // The common drawing case, write mode 0 with a full Bit Mask and no
-  // rotation, reduces to one combine per byte with the byte as its own latch.
-  if ((mode_ & 0x03) == 0 && bit_mask_ == 0xFF && (function_select_ & 0x07) == 0) {
+  if (count == 0) return;
+  if (plain_function_ >= 0) {
     const uint32_t data = value * 0x01010101u;
-    switch ((function_select_ >> 3) & 0x03) {
+    uint32_t* cells = planes_.data();
+    switch (plain_function_) {
       case 0:
-        combine_run(offset, count, stride, [data](uint32_t) { return data; });
+        latches_ = combine_run<0>(cells, offset, count, stride, data, plane_enable_);
         break;
       case 1:
-        combine_run(offset, count, stride, [data](uint32_t cell) { return data & cell; });
+        latches_ = combine_run<1>(cells, offset, count, stride, data, plane_enable_);
         break;
       case 2:
-        combine_run(offset, count, stride, [data](uint32_t cell) { return data | cell; });
+        latches_ = combine_run<2>(cells, offset, count, stride, data, plane_enable_);
         break;
       default:
-        combine_run(offset, count, stride, [data](uint32_t cell) { return data ^ cell; });
+        latches_ = combine_run<3>(cells, offset, count, stride, data, plane_enable_);
         break;
     }
     return;
@@ -83,31 +209,16 @@ void EgaAdapter::read_write_run(uint16_t offset, uint16_t count, uint16_t stride
   }
 }
 
-template <typename Combine>
-void EgaAdapter::combine_run(uint16_t offset, uint16_t count, uint16_t stride, Combine combine) {
-  if (count == 0) return;
-  const uint32_t enable = plane_enable_;
-  uint32_t* cells = planes_.data();
-  uint32_t cell = 0;
-  if (stride == 1 && uint32_t{offset} + count <= kOffsets) {
-    // Contiguous and without wrap-around: a plain loop the compiler can widen.
-    // The offsets are distinct, so the last byte still holds, before the
-    // loop, what its read will load into the latches.
-    uint32_t* run = cells + offset;
-    latches_ = run[count - 1];
-    for (uint16_t i = 0; i < count; ++i)
-      run[i] = (run[i] & ~enable) | (combine(run[i]) & enable);
-    return;
-  }
-  for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
-    cell = cells[offset];
-    cells[offset] = (cell & ~enable) | (combine(cell) & enable);
-  }
-  latches_ = cell;
-}
-
 void EgaAdapter::clear_memory() {
   std::memset(planes_.data(), 0, planes_.size() * sizeof(uint32_t));
+}
+
+void EgaAdapter::power_on() {
+  clear_memory();
+  reset_registers();
+  latches_ = 0;
+  seq_index_ = gc_index_ = 0;
+  accesses_ = 0;
 }
 
 void EgaAdapter::reset_registers() {
@@ -117,14 +228,6 @@ void EgaAdapter::reset_registers() {
   mode_ = 0;
   bit_mask_ = 0xFF;
   update_write_path();
-}
-
-void EgaAdapter::power_on() {
-  clear_memory();
-  reset_registers();
-  latches_ = 0;
-  seq_index_ = gc_index_ = 0;
-  accesses_ = 0;
 }
 
 void EgaAdapter::set_plane_byte(int plane, uint16_t offset, uint8_t value) {

@@ -37,15 +37,71 @@ class EgaAdapter {
 
   uint8_t read(uint16_t offset) {
     ++accesses_;
-    if (trace_.enabled()) trace_.record({TraceEvent::Kind::vram_read, 0, offset});
+    if (trace_.enabled()) [[unlikely]]
+      return traced_read(offset);
     latches_ = planes_[offset];
     return static_cast<uint8_t>(latches_ >> (8 * read_map_));
   }
 
   void write(uint16_t offset, uint8_t value) {
     ++accesses_;
-    if (trace_.enabled()) trace_.record({TraceEvent::Kind::vram_write, 0, offset, value});
+    if (trace_.enabled()) [[unlikely]] {
+      traced_write(offset, value);
+      return;
+    }
+    if (plain_function_ >= 0) {
+      // Write mode 0, no rotation, full Bit Mask: the function alone decides.
+      const uint32_t data = value * 0x01010101u;
+      uint32_t& cell = planes_[offset];
+      const uint32_t kept = cell & ~plane_enable_;
+      uint32_t result;
+      switch (plain_function_) {
+        case 2:
+          result = data | latches_;
+          break;
+        case 3:
+          result = data ^ latches_;
+          break;
+        case 1:
+          result = data & latches_;
+          break;
+        default:
+          result = data;
+          break;
+      }
+      cell = kept | (result & plane_enable_);
+      return;
+    }
     store(offset, value);
+  }
+
+  // Reads then writes one offset: the pair every drawn byte costs, in one
+  // call with exactly the effect of the two.
+  void read_write(uint16_t offset, uint8_t value) {
+    if (trace_.enabled() || plain_function_ < 0) [[unlikely]] {
+      read(offset);
+      write(offset, value);
+      return;
+    }
+    accesses_ += 2;
+    uint32_t& cell = planes_[offset];
+    latches_ = cell;
+    const uint32_t data = value * 0x01010101u;
+    const uint32_t enable = plane_enable_;
+    switch (plain_function_) {
+      case 2:
+        cell |= data & enable;
+        break;
+      case 3:
+        cell ^= data & enable;
+        break;
+      case 1:
+        cell &= data | ~enable;
+        break;
+      default:
+        cell = (cell & ~enable) | (data & enable);
+        break;
+    }
   }
 
   // Reads then writes `count` offsets, `stride` apart (offsets wrap at 64 KiB),
@@ -84,20 +140,12 @@ class EgaAdapter {
   uint64_t accesses() const { return accesses_; }
 
  private:
-  static uint32_t lanes_of_bits(uint8_t bits) {
-    uint32_t lanes = 0;
-    for (int p = 0; p < 4; ++p)
-      if (bits & (1 << p)) lanes |= 0xFFu << (8 * p);
-    return lanes;
-  }
-  static uint8_t rotate_right(uint8_t value, int count) {
-    count &= 7;
-    return count == 0 ? value : static_cast<uint8_t>((value >> count) | (value << (8 - count)));
-  }
+  // The accesses while the trace is on, kept out of line so that the
+  // untraced accesses stay small enough to inline into drawing loops.
+  uint8_t traced_read(uint16_t offset);
+  void traced_write(uint16_t offset, uint8_t value);
   void store(uint16_t offset, uint8_t value);
   void update_write_path();
-  template <typename Combine>
-  void combine_run(uint16_t offset, uint16_t count, uint16_t stride, Combine combine);
 
   Trace& trace_;
   std::vector<uint32_t> planes_;
@@ -113,41 +161,9 @@ class EgaAdapter {
   // Derived from the registers above, so a write needs no decoding.
   uint32_t plane_enable_ = 0xFFFFFFFF;  // Map Mask as byte lanes
   uint32_t bit_mask_lanes_ = 0xFFFFFFFF;
+  // The function (0 replace, 1 AND, 2 OR, 3 XOR) when a write is write mode
+  // 0 with no rotation and a full Bit Mask; -1 otherwise.
+  int8_t plain_function_ = 0;
 };
-
-inline void EgaAdapter::store(uint16_t offset, uint8_t value) {
-  uint32_t result;
-  switch (mode_ & 0x03) {
-    case 1:
-      result = latches_;
-      break;
-    case 2: {
-      // Each plane receives all ones or all zeros from bit p of the value.
-      uint32_t data = lanes_of_bits(value & 0x0F);
-      result = (data & bit_mask_lanes_) | (latches_ & ~bit_mask_lanes_);
-      break;
-    }
-    default: {
-      uint32_t data = rotate_right(value, function_select_ & 0x07) * 0x01010101u;
-      switch ((function_select_ >> 3) & 0x03) {
-        case 1:
-          data &= latches_;
-          break;
-        case 2:
-          data |= latches_;
-          break;
-        case 3:
-          data ^= latches_;
-          break;
-        default:
-          break;
-      }
-      result = (data & bit_mask_lanes_) | (latches_ & ~bit_mask_lanes_);
-      break;
-    }
-  }
-  uint32_t& cell = planes_[offset];
-  cell = (cell & ~plane_enable_) | (result & plane_enable_);
-}
 
 }  // namespace egadrv::pcmodel

@@ -180,3 +180,43 @@ TEST_F(AdapterFixture, PortWritesAreTracedInOrder) {
 
 }  // namespace
 }  // namespace egadrv::pcmodel
+
+namespace egadrv::pcmodel {
+namespace {
+
+TEST(EgaAdapterPair, ReadWriteEqualsAReadThenAWrite) {
+  std::mt19937 rng(11);
+  Trace trace_a, trace_b;
+  EgaAdapter pair(trace_a), separate(trace_b);
+  for (int round = 0; round < 2000; ++round) {
+    if (round % 100 == 0) {
+      const uint8_t mode = rng() % 3, function = static_cast<uint8_t>(rng() % 32),
+                    mask = static_cast<uint8_t>(rng()), bit_mask = rng() % 2 ? 0xFF : rng() & 0xFF;
+      for (EgaAdapter* a : {&pair, &separate}) {
+        a->out(EgaAdapter::kGcIndexPort, 5);
+        a->out(EgaAdapter::kGcDataPort, mode);
+        a->out(EgaAdapter::kGcIndexPort, 3);
+        a->out(EgaAdapter::kGcDataPort, function);
+        a->out(EgaAdapter::kGcIndexPort, 8);
+        a->out(EgaAdapter::kGcDataPort, bit_mask);
+        a->out(EgaAdapter::kSeqIndexPort, 2);
+        a->out(EgaAdapter::kSeqDataPort, mask);
+      }
+    }
+    const auto offset = static_cast<uint16_t>(rng() % 64);
+    const auto value = static_cast<uint8_t>(rng());
+    const auto plane = static_cast<int>(rng() % 4);
+    const auto old = static_cast<uint8_t>(rng());
+    pair.set_plane_byte(plane, offset, old);
+    separate.set_plane_byte(plane, offset, old);
+    pair.read_write(offset, value);
+    separate.read(offset);
+    separate.write(offset, value);
+    ASSERT_EQ(pair.packed(offset), separate.packed(offset)) << "round " << round;
+    ASSERT_EQ(pair.latches(), separate.latches());
+  }
+  EXPECT_EQ(pair.accesses(), separate.accesses());
+}
+
+}  // namespace
+}  // namespace egadrv::pcmodel

@@ -25,7 +25,8 @@ constexpr const char* kUsage =
     "OUTPUTS: -o FILE.png  the screen as PNG (--aspect: stretched to 640 x 480)\n"
     "         --pbm FILE   the screen as binary PBM, 640 x 350\n"
     "         --planes FILE  the adapter's four 64 KiB planes\n"
-    "         --trace FILE   every port write, video access and BIOS/DOS call\n";
+    "         --trace FILE   every port write, video access and BIOS/DOS call\n"
+    "         --capture FILE  the scan lines of the last capture_rows, as PBM\n";
 
 // Inputs larger than this are refused rather than read (a script or image
 // path may name a device that never ends).
@@ -36,13 +37,13 @@ struct UsageError : std::runtime_error {
 };
 
 struct Options {
-  std::optional<std::string> png, pbm, planes, trace, image;
+  std::optional<std::string> png, pbm, planes, trace, capture, image;
   bool aspect = false;
   std::vector<std::string> positional;
 };
 
 enum Allowed : unsigned {
-  kOutputs = 1,  // -o --pbm --planes --trace --aspect
+  kOutputs = 1,  // -o --pbm --planes --trace --capture --aspect
   kImageIn = 2,  // --image
   kPngOnly = 4,  // -o
 };
@@ -65,6 +66,7 @@ Options parse_options(const std::vector<std::string>& args, unsigned allowed) {
     if (a == "--pbm" && (allowed & kOutputs)) target = &o.pbm;
     if (a == "--planes" && (allowed & kOutputs)) target = &o.planes;
     if (a == "--trace" && (allowed & kOutputs)) target = &o.trace;
+    if (a == "--capture" && (allowed & kOutputs)) target = &o.capture;
     if (a == "--image" && (allowed & kImageIn)) target = &o.image;
     if (a == "--aspect" && (allowed & kOutputs)) {
       o.aspect = true;
@@ -124,12 +126,25 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
   if (o.pbm) files.push_back({*o.pbm, pbm_output(machine.adapter)});
   if (o.planes) files.push_back({*o.planes, planes_output(machine.adapter)});
   if (o.trace) files.push_back({*o.trace, trace_output(machine.trace)});
+  if (o.capture) {
+    // Checked before anything is written: a run without usable rows writes
+    // no file at all.
+    const char* why = !result.capture                ? "the script made no capture_rows call"
+                      : result.capture->segment == 0 ? "capture_rows had no WorkBuffer to fill"
+                      : result.capture->rows == 0    ? "capture_rows captured no scan lines"
+                                                     : nullptr;
+    if (why) {
+      err << *o.capture << ": " << why << "\n";
+      return kExitError;
+    }
+    files.push_back({*o.capture, capture_pbm_output(machine.memory, *result.capture)});
+  }
   return write_files(err, files);
 }
 
 void check_outputs(const Options& o) {
   std::vector<std::string> paths;
-  for (const auto* path : {&o.png, &o.pbm, &o.planes, &o.trace}) {
+  for (const auto* path : {&o.png, &o.pbm, &o.planes, &o.trace, &o.capture}) {
     if (!*path) continue;
     for (const std::string& p : paths)
       if (p == **path) throw UsageError("'" + p + "' given for two outputs");

@@ -38,7 +38,7 @@ ScriptResult run_script(std::string_view text, const std::optional<std::filesyst
 
   result.host->machine().trace.set_enabled(options.trace);
   try {
-    run_statements(script, *result.host, result.output);
+    run_statements(script, *result.host, result.output, &result.capture);
   } catch (const ScriptError& e) {
     result.error = located(options.script_name, e);
     return result;

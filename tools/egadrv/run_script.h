@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "egadrv/script_runner.h"
 #include "host/host.h"
 
 namespace egadrv::tool {
@@ -27,6 +28,8 @@ struct ScriptResult {
   // The machine after the run; empty when the script did not parse or the
   // image did not load.
   std::unique_ptr<host::Host> host;
+  // The last rows a capture_rows call reported, if the script made one.
+  std::optional<CapturedRows> capture;
 };
 
 // Parses the whole script, then loads the image and runs the script through

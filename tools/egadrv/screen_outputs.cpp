@@ -37,6 +37,13 @@ std::string png_output(const EgaAdapter& adapter, bool aspect) {
   return encode_png(EgaAdapter::kWidth, kAspectHeight, aspect_rows(rows));
 }
 
+std::string capture_pbm_output(const pcmodel::Memory& memory, const CapturedRows& capture) {
+  std::vector<uint8_t> rows(size_t{capture.rows} * EgaAdapter::kBytesPerRow);
+  for (size_t i = 0; i < rows.size(); ++i)
+    rows[i] = memory.read8(capture.segment, static_cast<uint16_t>(capture.offset + i));
+  return pbm_file(EgaAdapter::kWidth, capture.rows, rows);
+}
+
 std::string trace_output(const pcmodel::Trace& trace) {
   std::string text;
   for (const pcmodel::TraceEvent& event : trace.events())

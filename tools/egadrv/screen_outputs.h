@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "egadrv/script_runner.h"
 #include "pcmodel/ega_adapter.h"
+#include "pcmodel/memory.h"
 #include "pcmodel/trace.h"
 
 namespace egadrv::tool {
@@ -27,6 +29,10 @@ std::string png_output(const pcmodel::EgaAdapter& adapter, bool aspect);
 // 350 packed rows of 80 bytes stretched to 480 by repeating rows: output row
 // y is input row y * 350 / 480.
 std::vector<uint8_t> aspect_rows(std::span<const uint8_t> rows);
+
+// The scan lines a row capture left in memory, as a binary PBM of 640 x rows
+// (the bytes are read within their segment, as the host would).
+std::string capture_pbm_output(const pcmodel::Memory& memory, const CapturedRows& capture);
 
 // Every recorded event in order, one line each.
 std::string trace_output(const pcmodel::Trace& trace);

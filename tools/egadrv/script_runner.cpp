@@ -1,9 +1,12 @@
 #include "egadrv/script_runner.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "driver/frame/load_request.h"
+#include "driver/raster/row_capture.h"
 #include "egadrv/host_data.h"
 
 namespace egadrv::tool {
@@ -79,7 +82,17 @@ void console_lines(const std::string& console, size_t from, std::string& out) {
   }
 }
 
-void run_call(const Statement& s, host::Host& host, std::string& out) {
+// The rows a capture holds: as many as the call asked for, up to what the
+// WorkBuffer takes.
+uint16_t captured_row_count(const Statement& s, const SlotInfo& info) {
+  for (uint8_t i = 0; i < info.arg_count; ++i)
+    if (std::string_view(info.args[i].name) == "count")
+      return std::min<uint16_t>(s.args[i].value, max_capture_rows);
+  return 0;
+}
+
+void run_call(const Statement& s, host::Host& host, std::string& out,
+              std::optional<CapturedRows>* capture) {
   const SlotInfo& info = slot_info(s.slot);
   std::vector<uint32_t> values;
   std::vector<std::pair<SlotArg, FarPtr>> out_places;
@@ -103,8 +116,14 @@ void run_call(const Statement& s, host::Host& host, std::string& out) {
   }
   const host::CallResult result = host.call(s.slot, values);
   std::vector<OutValue> outs;
-  for (const auto& [arg, at] : out_places)
+  for (const auto& [arg, at] : out_places) {
     outs.push_back(read_out(host.machine().memory, arg, at));
+    if (capture && arg.kind == ArgKind::capture_out) {
+      const OutValue& info_words = outs.back();
+      *capture = CapturedRows{info_words.words[0], info_words.words[1], info_words.words[2],
+                              captured_row_count(s, info)};
+    }
+  }
   const std::string line = result_line(info, result, outs);
   if (!line.empty()) out += line + "\n";
 }
@@ -140,7 +159,8 @@ std::string init_line(const host::InitResult& init) {
   return line;
 }
 
-void run_statements(const Script& script, host::Host& host, std::string& out) {
+void run_statements(const Script& script, host::Host& host, std::string& out,
+                    std::optional<CapturedRows>* capture) {
   const std::string& console = host.machine().dos.console();
   size_t console_seen = console.size();
   if (script.statements.empty() || !script.statements.front().is_init) {
@@ -158,7 +178,7 @@ void run_statements(const Script& script, host::Host& host, std::string& out) {
       if (s.is_init) {
         out += init_line(host.init(s.signature)) + "\n";
       } else {
-        run_call(s, host, out);
+        run_call(s, host, out, capture);
       }
     } catch (const host::HostError& e) {
       throw ScriptError(s.at, e.what());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -17,6 +18,15 @@ struct OutValue {
   uint16_t words[3] = {};
 };
 
+// Where the last row capture of a run left its scan lines, as the slot
+// reported them, and how many it took.
+struct CapturedRows {
+  uint16_t offset = 0;
+  uint16_t segment = 0;
+  uint16_t bytes_per_row = 0;
+  uint16_t rows = 0;
+};
+
 // The line a slot call prints: "NAME -> RESULT FIELD=VALUE ...", or nothing
 // (an empty string) for a slot without result and out pointers.
 std::string result_line(const SlotInfo& info, host::CallResult result,
@@ -28,6 +38,8 @@ std::string init_line(const host::InitResult& init);
 // Unless the script starts with `init`, the quiet handshake runs first.
 // Throws ScriptError at the statement the host or the CPU refused, and
 // host::ImageError when the quiet handshake fails.
-void run_statements(const Script& script, host::Host& host, std::string& out);
+// The last row capture, if any, goes to *capture.
+void run_statements(const Script& script, host::Host& host, std::string& out,
+                    std::optional<CapturedRows>* capture = nullptr);
 
 }  // namespace egadrv::tool

@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
 
 namespace egadrv {
@@ -14,5 +15,12 @@ void close_display(Driver& d);
 void acquire_buffers(Driver& d, FarPtr buffer, uint16_t max_zoom, FarPtr error);
 void release_buffers(Driver& d);
 FarPtr get_work_buffer(Driver& d);
+
+// Internal steps. allocate_at_top places a block of p paragraphs at the top
+// of the largest free area: ok with the block's paragraph, or refused with
+// the DOS error code.
+DosResult allocate_at_top(Driver& d, uint16_t paragraphs);
+void acquire_work_buffer(Driver& d, FarPtr buffer, FarPtr error);
+void free_work_buffer(Driver& d);
 
 }  // namespace egadrv

@@ -17,6 +17,10 @@ class Pc {
 
   uint8_t vram_read(uint16_t offset) { return peek8(kVideoSegment, offset); }
   void vram_write(uint16_t offset, uint8_t value) { poke8(kVideoSegment, offset, value); }
+  void vram_read_write(uint16_t offset, uint8_t value) {
+    vram_read(offset);
+    vram_write(offset, value);
+  }
   void vram_read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value) {
     for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
       vram_read(offset);

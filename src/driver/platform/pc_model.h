@@ -15,6 +15,8 @@ class Pc {
 
   uint8_t vram_read(uint16_t offset) { return m_->adapter.read(offset); }
   void vram_write(uint16_t offset, uint8_t value) { m_->adapter.write(offset, value); }
+  // Reads then writes one offset.
+  void vram_read_write(uint16_t offset, uint8_t value) { m_->adapter.read_write(offset, value); }
   // Reads then writes `count` offsets `stride` apart with `value`.
   void vram_read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value) {
     m_->adapter.read_write_run(offset, count, stride, value);

@@ -2,6 +2,8 @@
 
 #include <stdint.h>
 
+#include "driver/state/mapping.h"
+
 namespace egadrv {
 
 struct Driver;
@@ -12,5 +14,16 @@ void line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void line_rel(Driver& d, int16_t dx, int16_t dy);
 void dashed_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void dashed_line_rel(Driver& d, int16_t dx, int16_t dy);
+
+// What a line from the current point by (dx, dy) hands to the raster layer:
+// nothing, one pixel (a), or a line from a to b in the order it is drawn.
+// Each moves the current point exactly as the line does.
+enum class DeviceLineKind : uint8_t { none, point, line };
+struct DeviceLine {
+  DeviceLineKind kind;
+  DevicePoint a, b;
+};
+DeviceLine solid_line_segment(Driver& d, int16_t dx, int16_t dy);
+DeviceLine dashed_line_segment(Driver& d, int16_t dx, int16_t dy);
 
 }  // namespace egadrv

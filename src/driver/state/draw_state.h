@@ -11,6 +11,8 @@ inline constexpr int16_t screen_width = 640;
 // The constant the handshake reports beside the limits.
 inline constexpr uint16_t device_word = 2;
 
+inline constexpr uint16_t table_zoom_none = 0xFFFF;
+
 struct SavedDrawState {
   uint8_t color = 0x0F;
   uint16_t zoom = 1;
@@ -28,7 +30,7 @@ struct SavedDrawState {
 struct DrawState {
   uint8_t color = 0x0F;
   uint16_t zoom = 1;
-  uint16_t table_zoom = 0xFFFF;  // divisor the ZoomTable holds; 0xFFFF = none
+  uint16_t table_zoom = table_zoom_none;  // divisor the ZoomTable holds
   int16_t current_x = 0;
   int16_t current_y = 0;
   int16_t clip_xmin = 0;
@@ -38,6 +40,12 @@ struct DrawState {
   int16_t origin_x = 0;
   int16_t origin_y = 0;
   uint16_t zoom_table = 0;  // DOS paragraph of the ZoomTable; 0 = none
+  // Entries the ZoomTable's block offers through its one segment (0 = none);
+  // a rebuild that would need more is refused.
+  uint16_t zoom_table_entries = 0;
+  // Entries 0 .. zoom_table_built - 1 hold the mapping for table_zoom (the
+  // identity while table_zoom is none); lookups never read past them.
+  uint16_t zoom_table_built = 0;
   SavedDrawState saved;
 };
 

@@ -1,0 +1,181 @@
+#include "driver/raster/bresenham_line.h"
+
+#include "driver/raster/byte_write.h"
+#include "driver/raster/frame_buffer.h"
+#include "driver/raster/raster_line.h"
+#include "driver/raster/screen_bounds.h"
+
+namespace egadrv {
+namespace {
+
+template <bool Dashed>
+inline uint8_t point_mask(uint8_t bit, uint8_t phase) {
+  return Dashed ? static_cast<uint8_t>(bit & dash_pattern[phase]) : bit;
+}
+
+inline uint8_t next_phase(uint8_t phase) {
+  return static_cast<uint8_t>((phase + 1) & 3);
+}
+
+// Both ends on the screen, so every point is: no test per point. The error
+// term and its increments stay within +-1278 and fit 16 bits.
+template <bool Dashed>
+void x_major_on_screen(Pc& pc, int16_t x, int16_t y, int16_t adx, int16_t ady, bool down) {
+  const int16_t straight = static_cast<int16_t>(2 * ady);
+  const int16_t diagonal = static_cast<int16_t>(2 * ady - 2 * adx);
+  int16_t e = static_cast<int16_t>(2 * ady - adx);
+  const uint16_t row_step = down ? bytes_per_row : static_cast<uint16_t>(0 - bytes_per_row);
+  uint16_t offset = pixel_address(x, y);
+  uint8_t bit = pixel_bits[x & 7];
+  uint8_t phase = 0;
+  for (uint16_t remaining = static_cast<uint16_t>(adx);; --remaining) {
+    write_mask(pc, offset, point_mask<Dashed>(bit, phase));
+    if (remaining == 0) break;
+    phase = next_phase(phase);
+    bit = static_cast<uint8_t>(bit >> 1);
+    if (bit == 0) {
+      bit = 0x80;
+      ++offset;
+    }
+    if (e > 0) {
+      offset = static_cast<uint16_t>(offset + row_step);
+      e = static_cast<int16_t>(e + diagonal);
+    } else {
+      e = static_cast<int16_t>(e + straight);
+    }
+  }
+}
+
+template <bool Dashed>
+void y_major_on_screen(Pc& pc, int16_t x, int16_t y, int16_t adx, int16_t ady, bool rightward) {
+  const int16_t straight = static_cast<int16_t>(2 * adx);
+  const int16_t diagonal = static_cast<int16_t>(2 * adx - 2 * ady);
+  int16_t e = static_cast<int16_t>(2 * adx - ady);
+  uint16_t offset = pixel_address(x, y);
+  uint8_t bit = pixel_bits[x & 7];
+  uint8_t phase = 0;
+  for (uint16_t remaining = static_cast<uint16_t>(ady);; --remaining) {
+    write_mask(pc, offset, point_mask<Dashed>(bit, phase));
+    if (remaining == 0) break;
+    phase = next_phase(phase);
+    offset = static_cast<uint16_t>(offset + bytes_per_row);
+    if (e > 0) {
+      if (rightward) {
+        bit = static_cast<uint8_t>(bit >> 1);
+        if (bit == 0) {
+          bit = 0x80;
+          ++offset;
+        }
+      } else {
+        bit = static_cast<uint8_t>(bit << 1);
+        if (bit == 0) {
+          bit = 0x01;
+          --offset;
+        }
+      }
+      e = static_cast<int16_t>(e + diagonal);
+    } else {
+      e = static_cast<int16_t>(e + straight);
+    }
+  }
+}
+
+// An end off the screen. The callers may hand over such lines when a
+// window, zoom or origin does not fit the screen; the points that fall on
+// the screen are then exactly those of the whole line, and nothing else is
+// touched. The walk is the same, in 32 bits so that any two 16-bit ends
+// work: it starts at the first point whose major coordinate is on the
+// screen, with the error term it would have had there, and stops at the
+// last such point or as soon as the minor coordinate has passed the screen.
+// So it takes at most 640 steps however long the line is.
+template <bool Dashed>
+void walk_clipped(Pc& pc, bool x_major, int32_t major, int32_t minor, int32_t major_len,
+                  int32_t minor_len, int32_t minor_step) {
+  const int32_t major_max = x_major ? screen_max_x : screen_max_y;
+  const int32_t minor_max = x_major ? screen_max_y : screen_max_x;
+  const int32_t first = major < 0 ? -major : 0;
+  const int32_t last = major_len < major_max - major ? major_len : major_max - major;
+  if (first > last) return;
+
+  int32_t minor_steps = 0;
+  int32_t e = 2 * minor_len - major_len;
+  if (first > 0) {
+    // After k points the walk has made ceil((2*minor_len*k - major_len) /
+    // (2*major_len)) minor steps. With minor_len*k = q*major_len + r that is
+    // q, plus one when 2r > major_len; the error term follows from it.
+    // minor_len and k are below 65536, so the product fits 32 unsigned bits.
+    const uint32_t product = static_cast<uint32_t>(minor_len) * static_cast<uint32_t>(first);
+    const uint32_t q = product / static_cast<uint32_t>(major_len);
+    const int32_t r = static_cast<int32_t>(product % static_cast<uint32_t>(major_len));
+    const int32_t round_up = 2 * r > major_len ? 1 : 0;
+    minor_steps = static_cast<int32_t>(q) + round_up;
+    e = 2 * minor_len - major_len + 2 * (r - round_up * major_len);
+  }
+
+  const int32_t straight = 2 * minor_len;
+  const int32_t diagonal = 2 * minor_len - 2 * major_len;
+  major += first;
+  minor += minor_step * minor_steps;
+  uint8_t phase = static_cast<uint8_t>(first & 3);
+  for (int32_t k = first; k <= last; ++k) {
+    if (minor >= 0 && minor <= minor_max) {
+      const int16_t x = static_cast<int16_t>(x_major ? major : minor);
+      const int16_t y = static_cast<int16_t>(x_major ? minor : major);
+      write_mask(pc, pixel_address(x, y), point_mask<Dashed>(pixel_bits[x & 7], phase));
+    } else if (minor_step > 0 ? minor > minor_max : minor < 0) {
+      break;
+    }
+    ++major;
+    phase = next_phase(phase);
+    if (e > 0) {
+      minor += minor_step;
+      e += diagonal;
+    } else {
+      e += straight;
+    }
+  }
+}
+
+template <bool Dashed>
+void walk(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const int32_t dx = int32_t{x2} - x1;
+  const int32_t dy = int32_t{y2} - y1;
+  const int32_t adx = dx < 0 ? -dx : dx;
+  const int32_t ady = dy < 0 ? -dy : dy;
+  const bool x_major = adx >= ady;
+  if (x_major ? x1 > x2 : y1 > y2) {
+    int16_t t = x1;
+    x1 = x2;
+    x2 = t;
+    t = y1;
+    y1 = y2;
+    y2 = t;
+  }
+  const bool fits = on_screen(x1, y1) && on_screen(x2, y2);
+  if (x_major) {
+    if (fits) {
+      x_major_on_screen<Dashed>(pc, x1, y1, static_cast<int16_t>(adx), static_cast<int16_t>(ady),
+                                y1 <= y2);
+    } else {
+      walk_clipped<Dashed>(pc, true, x1, y1, adx, ady, y1 <= y2 ? 1 : -1);
+    }
+  } else {
+    if (fits) {
+      y_major_on_screen<Dashed>(pc, x1, y1, static_cast<int16_t>(adx), static_cast<int16_t>(ady),
+                                x1 <= x2);
+    } else {
+      walk_clipped<Dashed>(pc, false, y1, x1, ady, adx, x1 <= x2 ? 1 : -1);
+    }
+  }
+}
+
+}  // namespace
+
+void bresenham_line(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool dashed) {
+  if (dashed)
+    walk<true>(pc, x1, y1, x2, y2);
+  else
+    walk<false>(pc, x1, y1, x2, y2);
+}
+
+}  // namespace egadrv

@@ -1,0 +1,143 @@
+#include "driver/raster/raster_line.h"
+
+#include "driver/driver.h"
+#include "driver/raster/adapter_setup.h"
+#include "driver/raster/bresenham_line.h"
+#include "driver/raster/byte_write.h"
+#include "driver/raster/frame_buffer.h"
+#include "driver/raster/row_pattern.h"
+#include "driver/raster/screen_bounds.h"
+
+namespace egadrv {
+namespace {
+
+// The callers keep their ends on the screen and put axis-parallel ends in
+// order, but a window, zoom or origin that does not fit the screen can map
+// ends off it. Each path below therefore cuts its line to the screen once,
+// before its loop: the pixels left are exactly those of the whole line that
+// lie on the screen, written in the same order, and nothing else is
+// touched. A horizontal line with x1 > x2 or a vertical one with y1 > y2 is
+// drawn between the same two ends, as if given in order.
+
+void horizontal_line(Pc& pc, int16_t x1, int16_t x2, int16_t y) {
+  if (x1 > x2) {
+    const int16_t t = x1;
+    x1 = x2;
+    x2 = t;
+  }
+  if (!y_on_screen(y) || x1 > screen_max_x || x2 < 0) return;
+  x1 = clamp_to(x1, 0, screen_max_x);
+  x2 = clamp_to(x2, 0, screen_max_x);
+  write_row_pattern(pc, pixel_address(x1, y), x1, x2, 0x00);
+}
+
+void vertical_line(Pc& pc, int16_t x, int16_t y1, int16_t y2) {
+  if (y1 > y2) {
+    const int16_t t = y1;
+    y1 = y2;
+    y2 = t;
+  }
+  if (!x_on_screen(x) || y1 > screen_max_y || y2 < 0) return;
+  y1 = clamp_to(y1, 0, screen_max_y);
+  y2 = clamp_to(y2, 0, screen_max_y);
+  pc.vram_read_write_run(pixel_address(x, y1), static_cast<uint16_t>(y2 - y1 + 1), bytes_per_row,
+                         pixel_bits[x & 7]);
+}
+
+// `count` points from (x, y) on the screen, one scan line down and one
+// pixel sideways (x_step +1 or -1) each time.
+void diagonal_run(Pc& pc, int16_t x, int16_t y, uint16_t count, int16_t x_step) {
+  uint16_t offset = pixel_address(x, y);
+  uint8_t index = static_cast<uint8_t>(x & 7);
+  for (; count != 0; --count) {
+    write_mask(pc, offset, pixel_bits[index]);
+    offset = static_cast<uint16_t>(offset + bytes_per_row);
+    if (x_step > 0) {
+      if (index == 7) {
+        index = 0;
+        ++offset;
+      } else {
+        ++index;
+      }
+    } else {
+      if (index == 0) {
+        index = 7;
+        --offset;
+      } else {
+        --index;
+      }
+    }
+  }
+}
+
+void diagonal_line(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (y2 < y1) {
+    int16_t t = x1;
+    x1 = x2;
+    x2 = t;
+    t = y1;
+    y1 = y2;
+    y2 = t;
+  }
+  const int16_t x_step = x2 > x1 ? 1 : -1;
+  // Point k (0 <= k <= length) is (x1 + x_step*k, y1 + k); keep the k
+  // whose point is on the screen.
+  int32_t first = 0;
+  int32_t last = int32_t{y2} - y1;
+  const int32_t y_first = -int32_t{y1};
+  const int32_t y_last = screen_max_y - int32_t{y1};
+  const int32_t x_first = x_step > 0 ? -int32_t{x1} : int32_t{x1} - screen_max_x;
+  const int32_t x_last = x_step > 0 ? screen_max_x - int32_t{x1} : int32_t{x1};
+  if (y_first > first) first = y_first;
+  if (x_first > first) first = x_first;
+  if (y_last < last) last = y_last;
+  if (x_last < last) last = x_last;
+  if (first > last) return;
+  diagonal_run(pc, static_cast<int16_t>(x1 + x_step * first), static_cast<int16_t>(y1 + first),
+               static_cast<uint16_t>(last - first + 1), x_step);
+}
+
+}  // namespace
+
+void plot_point(Driver& d, int16_t x, int16_t y) {
+  apply_draw_mode(d);
+  plot_pixel(d, x, y);
+}
+
+// Every access of the platform reaches the frame buffer by itself, so the
+// draw mode is all that plot_pixel needs prepared.
+void prepare_plotting(Driver& d) {
+  apply_draw_mode(d);
+}
+
+// A point off the screen is not written.
+void plot_pixel(Driver& d, int16_t x, int16_t y) {
+  if (!on_screen(x, y)) return;
+  write_mask(d.pc, pixel_address(x, y), pixel_bits[x & 7]);
+}
+
+void raster_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  apply_draw_mode(d);
+  if (y1 == y2) {
+    horizontal_line(d.pc, x1, x2, y1);
+    return;
+  }
+  if (x1 == x2) {
+    vertical_line(d.pc, x1, y1, y2);
+    return;
+  }
+  const int32_t dx = int32_t{x2} - x1;
+  const int32_t dy = int32_t{y2} - y1;
+  if (dx == dy || dx == -dy) {
+    diagonal_line(d.pc, x1, y1, x2, y2);
+    return;
+  }
+  bresenham_line(d.pc, x1, y1, x2, y2, false);
+}
+
+void dashed_raster_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  apply_draw_mode(d);
+  bresenham_line(d.pc, x1, y1, x2, y2, true);
+}
+
+}  // namespace egadrv

@@ -1,0 +1,99 @@
+#include "driver/state/bus_line.h"
+
+#include "driver/driver.h"
+#include "driver/frame/slots.h"
+#include "driver/state/clipped_line.h"
+
+namespace egadrv {
+namespace {
+
+// Start and end offsets of the two side lines of a slanted bus line, x
+// before y: first start, first end, second start, second end. Rows for
+// zoom 1, then the same doubled for zoom 2.
+enum BusDirection : uint8_t { steep, shallow, diagonal_opposite, diagonal_same };
+
+constexpr int16_t side_offsets[8][8] = {
+    {-1, 0, -1, 0, 1, 0, 1, 0},  // steep: |dx| < |dy|
+    {0, -1, 0, -1, 0, 1, 0, 1},  // shallow: |dx| > |dy|
+    {-1, 0, 0, -1, 0, 1, 1, 0},  // 45 degrees, dx and dy of opposite sign
+    {0, -1, 1, 0, -1, 0, 0, 1},  // 45 degrees, dx and dy of the same sign
+    {-2, 0, -2, 0, 2, 0, 2, 0}, {0, -2, 0, -2, 0, 2, 0, 2},
+    {-2, 0, 0, -2, 0, 2, 2, 0}, {0, -2, 2, 0, -2, 0, 0, 2},
+};
+
+uint16_t magnitude(int16_t v) {
+  return v < 0 ? static_cast<uint16_t>(-static_cast<uint16_t>(v)) : static_cast<uint16_t>(v);
+}
+
+int16_t plus(int16_t a, int16_t b) {
+  return static_cast<int16_t>(a + b);
+}
+
+BusDirection direction(int16_t dx, int16_t dy) {
+  const uint16_t adx = magnitude(dx), ady = magnitude(dy);
+  if (adx < ady) return steep;
+  if (adx > ady) return shallow;
+  return (dx < 0) != (dy < 0) ? diagonal_opposite : diagonal_same;
+}
+
+void set_current(Driver& d, int16_t x, int16_t y) {
+  d.draw.current_x = x;
+  d.draw.current_y = y;
+}
+
+}  // namespace
+
+void bus_line_rel(Driver& d, int16_t dx, int16_t dy) {
+  // From zoom 3 on a world unit beside the line is no pixel beside it, and
+  // the bus is one plain line. The divisor is compared as a signed word:
+  // set_zoom never takes 0 or one above 32767, but should the state hold
+  // such a value it takes the band's path, with straight offsets of that
+  // value and the doubled records. Every piece is a clipped line either way,
+  // so nothing lands outside the window.
+  const auto z = static_cast<int16_t>(d.draw.zoom);
+  if (z > 2) {
+    line_rel(d, dx, dy);
+    return;
+  }
+  const int16_t x0 = d.draw.current_x, y0 = d.draw.current_y;
+  const int16_t x1 = plus(x0, dx), y1 = plus(y0, dy);
+  if (dx == 0) {
+    set_current(d, plus(x0, static_cast<int16_t>(-z)), y0);
+    line_rel(d, 0, dy);
+    set_current(d, plus(x0, z), y1);
+    line_rel(d, 0, static_cast<int16_t>(-dy));
+    set_current(d, x0, y0);
+    line_rel(d, 0, dy);
+    return;
+  }
+  if (dy == 0) {
+    set_current(d, x0, plus(y0, static_cast<int16_t>(-z)));
+    line_rel(d, dx, 0);
+    set_current(d, x1, plus(y0, z));
+    line_rel(d, static_cast<int16_t>(-dx), 0);
+    set_current(d, x0, y0);
+    line_rel(d, dx, 0);
+    return;
+  }
+  const int16_t* o = side_offsets[direction(dx, dy) + (z == 1 ? 0 : 4)];
+  line(d, plus(x0, o[0]), plus(y0, o[1]), plus(x1, o[2]), plus(y1, o[3]));
+  line(d, plus(x0, o[4]), plus(y0, o[5]), plus(x1, o[6]), plus(y1, o[7]));
+  line(d, x0, y0, x1, y1);
+}
+
+void bus_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  set_current(d, x1, y1);
+  bus_line_rel(d, static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1));
+}
+
+SlotReturn slot_bus_line(Driver& d, const SlotArgs& a) {
+  bus_line(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3));
+  return 0;
+}
+
+SlotReturn slot_bus_line_rel(Driver& d, const SlotArgs& a) {
+  bus_line_rel(d, a.sword(0), a.sword(1));
+  return 0;
+}
+
+}  // namespace egadrv

@@ -1,0 +1,143 @@
+#include "driver/state/clipped_line.h"
+
+#include "driver/driver.h"
+#include "driver/frame/slots.h"
+#include "driver/raster/raster_line.h"
+#include "driver/state/line_clipper.h"
+#include "driver/state/mapping.h"
+
+namespace egadrv {
+namespace {
+
+// Clips the run a..b of one axis (in either order) to lo..hi, ordered
+// ascending. Over an inverted window (lo above hi) a run that spans it
+// would come out clamped with its ends reversed: such a window holds no
+// point, so the run is refused.
+bool clamp_run(int16_t a, int16_t b, int16_t lo, int16_t hi, int16_t& first, int16_t& last) {
+  if (a > b) {
+    const int16_t t = a;
+    a = b;
+    b = t;
+  }
+  if (a > hi || b < lo) return false;
+  if (a < lo) a = lo;
+  if (b > hi) b = hi;
+  if (a > b) return false;
+  first = a;
+  last = b;
+  return true;
+}
+
+// Axis-parallel solid lines: comparisons and clamping only.
+bool clip_vertical(const DrawState& s, int16_t x, int16_t y1, int16_t y2, WorldSegment& g) {
+  if (x < s.clip_xmin || x > s.clip_xmax) return false;
+  g.x1 = g.x2 = x;
+  return clamp_run(y1, y2, s.clip_ymin, s.clip_ymax, g.y1, g.y2);
+}
+
+bool clip_horizontal(const DrawState& s, int16_t y, int16_t x1, int16_t x2, WorldSegment& g) {
+  if (y < s.clip_ymin || y > s.clip_ymax) return false;
+  g.y1 = g.y2 = y;
+  return clamp_run(x1, x2, s.clip_xmin, s.clip_xmax, g.x1, g.x2);
+}
+
+// Starts a line at the current point and moves the current point to its
+// end before anything is clipped.
+WorldSegment start_line(Driver& d, int16_t dx, int16_t dy) {
+  DrawState& s = d.draw;
+  const WorldSegment g{s.current_x, s.current_y, static_cast<int16_t>(s.current_x + dx),
+                       static_cast<int16_t>(s.current_y + dy)};
+  s.current_x = g.x2;
+  s.current_y = g.y2;
+  return g;
+}
+
+DeviceLine mapped(Driver& d, const WorldSegment& g) {
+  const DevicePoint a = map_to_device(d, g.x1, g.y1);
+  const DevicePoint b = map_to_device(d, g.x2, g.y2);
+  if (a.x == b.x && a.y == b.y) return DeviceLine{DeviceLineKind::point, a, a};
+  return DeviceLine{DeviceLineKind::line, a, b};
+}
+
+}  // namespace
+
+DeviceLine solid_line_segment(Driver& d, int16_t dx, int16_t dy) {
+  WorldSegment g = start_line(d, dx, dy);
+  bool visible;
+  if (dx == 0)
+    visible = clip_vertical(d.draw, g.x1, g.y1, g.y2, g);
+  else if (dy == 0)
+    visible = clip_horizontal(d.draw, g.y1, g.x1, g.x2, g);
+  else
+    visible = clip_segment(d.draw, g);
+  if (!visible) return DeviceLine{DeviceLineKind::none, {0, 0}, {0, 0}};
+  DeviceLine l = mapped(d, g);
+  // The raster line wants vertical lines top down and horizontal ones left
+  // to right; slanted lines keep the clipper's order.
+  const bool reverse = l.a.x == l.b.x ? l.a.y > l.b.y : (l.a.y == l.b.y && l.a.x > l.b.x);
+  if (reverse) {
+    const DevicePoint t = l.a;
+    l.a = l.b;
+    l.b = t;
+  }
+  return l;
+}
+
+// Every dashed line goes through the general clipper and keeps the order
+// the clipper leaves it in; the dash pattern starts again at the visible
+// segment's own start.
+DeviceLine dashed_line_segment(Driver& d, int16_t dx, int16_t dy) {
+  WorldSegment g = start_line(d, dx, dy);
+  if (!clip_segment(d.draw, g)) return DeviceLine{DeviceLineKind::none, {0, 0}, {0, 0}};
+  return mapped(d, g);
+}
+
+void line_rel(Driver& d, int16_t dx, int16_t dy) {
+  const DeviceLine l = solid_line_segment(d, dx, dy);
+  if (l.kind == DeviceLineKind::point)
+    plot_point(d, l.a.x, l.a.y);
+  else if (l.kind == DeviceLineKind::line)
+    raster_line(d, l.a.x, l.a.y, l.b.x, l.b.y);
+}
+
+void line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  d.draw.current_x = x1;
+  d.draw.current_y = y1;
+  line_rel(d, static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1));
+}
+
+void dashed_line_rel(Driver& d, int16_t dx, int16_t dy) {
+  const DeviceLine l = dashed_line_segment(d, dx, dy);
+  if (l.kind == DeviceLineKind::point)
+    plot_point(d, l.a.x, l.a.y);
+  else if (l.kind == DeviceLineKind::line)
+    dashed_raster_line(d, l.a.x, l.a.y, l.b.x, l.b.y);
+}
+
+void dashed_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  d.draw.current_x = x1;
+  d.draw.current_y = y1;
+  dashed_line_rel(d, static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1));
+}
+
+SlotReturn slot_line(Driver& d, const SlotArgs& a) {
+  line(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3));
+  return 0;
+}
+
+SlotReturn slot_line_rel(Driver& d, const SlotArgs& a) {
+  line_rel(d, a.sword(0), a.sword(1));
+  return 0;
+}
+
+SlotReturn slot_dashed_line(Driver& d, const SlotArgs& a) {
+  dashed_line(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3));
+  return 0;
+}
+
+SlotReturn slot_dashed_line_rel(Driver& d, const SlotArgs& a) {
+  dashed_line_rel(d, a.sword(0), a.sword(1));
+  return 0;
+}
+
+}  // namespace egadrv

@@ -1,0 +1,34 @@
+#include "driver/state/dot_pattern.h"
+
+#include "driver/driver.h"
+#include "driver/frame/slots.h"
+#include "driver/raster/raster_line.h"
+#include "driver/state/mapping.h"
+
+namespace egadrv {
+
+void dot_pattern(Driver& d, int16_t count, FarPtr pairs) {
+  const int16_t saved_x = d.draw.current_x, saved_y = d.draw.current_y;
+  d.draw.current_x = static_cast<int16_t>(d.pc.peek16(pairs.segment, pairs.offset));
+  d.draw.current_y = static_cast<int16_t>(d.pc.peek16(pairs.segment, far_add(pairs, 2).offset));
+  prepare_plotting(d);
+  plot_rel(d, 0, 0);
+  // count is at most 32767, so the list is too: offsets are read within the
+  // pointer's segment, wrapping as the host's own addressing would.
+  for (int16_t k = 1; k < count; ++k) {
+    const FarPtr pair = far_add(pairs, static_cast<uint16_t>(4 * k));
+    const auto dx = static_cast<int16_t>(d.pc.peek16(pair.segment, pair.offset));
+    const auto dy = static_cast<int16_t>(d.pc.peek16(pair.segment, far_add(pair, 2).offset));
+    if (dx == 0 && dy == 0) break;
+    plot_rel(d, dx, dy);
+  }
+  d.draw.current_x = saved_x;
+  d.draw.current_y = saved_y;
+}
+
+SlotReturn slot_dot_pattern(Driver& d, const SlotArgs& a) {
+  dot_pattern(d, a.sword(0), a.far(1));
+  return 0;
+}
+
+}  // namespace egadrv

@@ -1,0 +1,138 @@
+#include "driver/state/draw_state_ops.h"
+
+#include "driver/driver.h"
+#include "driver/frame/slots.h"
+#include "driver/state/zoom_table.h"
+
+namespace egadrv {
+
+void set_color(Driver& d, uint16_t index) {
+  const uint8_t i = static_cast<uint8_t>(index);
+  if (i > 15) return;
+  d.draw.color = color_byte_table[i];
+  d.raster.plane_mask = plane_mask_table[d.draw.color];
+}
+
+// A divisor is taken only when the table can map it: 0, divisors above
+// 32767 (no run fits), any divisor while there is no table, and one whose
+// runs would not fit in the table's block are refused, and the drawing state
+// stays as it was. The host sizes the table for its largest divisor when it
+// acquires the buffers, so a refusal means the host asked for more.
+void set_zoom(Driver& d, uint16_t divisor) {
+  DrawState& s = d.draw;
+  if (divisor == 1) {
+    s.zoom = 1;
+    return;
+  }
+  if (divisor == 0 || divisor > zoom_built_max) return;
+  if (divisor == s.table_zoom) {
+    s.zoom = divisor;
+    return;
+  }
+  if (!build_zoom_table(d, divisor)) return;
+  s.table_zoom = divisor;
+  s.zoom = divisor;
+}
+
+void set_clip_window(Driver& d, int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax) {
+  d.draw.clip_xmin = xmin;
+  d.draw.clip_ymin = ymin;
+  d.draw.clip_xmax = xmax;
+  d.draw.clip_ymax = ymax;
+}
+
+void set_origin(Driver& d, int16_t x, int16_t y) {
+  d.draw.origin_x = x;
+  d.draw.origin_y = y;
+}
+
+void move_to(Driver& d, int16_t x, int16_t y) {
+  d.draw.current_x = x;
+  d.draw.current_y = y;
+}
+
+void move_rel(Driver& d, int16_t dx, int16_t dy) {
+  d.draw.current_x = static_cast<int16_t>(d.draw.current_x + dx);
+  d.draw.current_y = static_cast<int16_t>(d.draw.current_y + dy);
+}
+
+void save_state(Driver& d) {
+  const DrawState& s = d.draw;
+  d.draw.saved = SavedDrawState{s.color,     s.zoom,      s.current_x, s.current_y, s.clip_xmin,
+                                s.clip_ymin, s.clip_xmax, s.clip_ymax, s.origin_x,  s.origin_y};
+}
+
+// The saved divisor comes back without a rebuild: until the host sets it
+// again, mapping goes on using the table as it was last built.
+void restore_state(Driver& d) {
+  DrawState& s = d.draw;
+  const SavedDrawState saved = s.saved;
+  s.color = saved.color;
+  set_color(d, s.color);
+  s.zoom = saved.zoom;
+  s.current_x = saved.current_x;
+  s.current_y = saved.current_y;
+  s.clip_xmin = saved.clip_xmin;
+  s.clip_ymin = saved.clip_ymin;
+  s.clip_xmax = saved.clip_xmax;
+  s.clip_ymax = saved.clip_ymax;
+  s.origin_x = saved.origin_x;
+  s.origin_y = saved.origin_y;
+}
+
+SlotReturn slot_get_screen_limits(Driver& d, const SlotArgs& a) {
+  const FarPtr x = a.far(0), y = a.far(1);
+  d.pc.poke16(x.segment, x.offset, static_cast<uint16_t>(max_x));
+  d.pc.poke16(y.segment, y.offset, static_cast<uint16_t>(max_y));
+  return 0;
+}
+
+SlotReturn slot_get_color(Driver& d, const SlotArgs&) {
+  return d.draw.color;
+}
+
+SlotReturn slot_set_color(Driver& d, const SlotArgs& a) {
+  set_color(d, a.word(0));
+  return 0;
+}
+
+SlotReturn slot_get_zoom(Driver& d, const SlotArgs&) {
+  return d.draw.zoom;
+}
+
+SlotReturn slot_set_zoom(Driver& d, const SlotArgs& a) {
+  set_zoom(d, a.word(0));
+  return 0;
+}
+
+SlotReturn slot_set_clip_window(Driver& d, const SlotArgs& a) {
+  set_clip_window(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3));
+  return 0;
+}
+
+SlotReturn slot_set_origin(Driver& d, const SlotArgs& a) {
+  set_origin(d, a.sword(0), a.sword(1));
+  return 0;
+}
+
+SlotReturn slot_save_state(Driver& d, const SlotArgs&) {
+  save_state(d);
+  return 0;
+}
+
+SlotReturn slot_restore_state(Driver& d, const SlotArgs&) {
+  restore_state(d);
+  return 0;
+}
+
+SlotReturn slot_move_to(Driver& d, const SlotArgs& a) {
+  move_to(d, a.sword(0), a.sword(1));
+  return 0;
+}
+
+SlotReturn slot_move_rel(Driver& d, const SlotArgs& a) {
+  move_rel(d, a.sword(0), a.sword(1));
+  return 0;
+}
+
+}  // namespace egadrv

@@ -1,0 +1,58 @@
+#include "driver/state/mapping.h"
+
+#include "driver/driver.h"
+#include "driver/raster/raster_line.h"
+
+namespace egadrv {
+namespace {
+
+// A value the table does not cover goes on as the table would: divided by
+// the divisor the table was built for, or unchanged while the table holds
+// its first fill (or there is none). This is the rare path of a window wider
+// than the table's range; it never reads beyond the built entries.
+uint16_t zoom_beyond_table(const DrawState& s, uint16_t v) {
+  if (s.table_zoom == table_zoom_none) return v;
+  return static_cast<uint16_t>(v / s.table_zoom);
+}
+
+// The device coordinate `offset` pixels on from `origin`. It stops at 32767
+// instead of wrapping, so a point far beyond the right or bottom edge stays
+// beyond it; every coordinate that fits in 16 bits comes out exact.
+int16_t on_from_origin(uint16_t offset, int16_t origin) {
+  const int32_t device = static_cast<int32_t>(offset) + origin;
+  return device > 32767 ? static_cast<int16_t>(32767) : static_cast<int16_t>(device);
+}
+
+}  // namespace
+
+uint16_t zoom_lookup(Driver& d, uint16_t v) {
+  const DrawState& s = d.draw;
+  if (s.zoom == 1) return v;
+  if (v < s.zoom_table_built) return d.pc.peek16(s.zoom_table, static_cast<uint16_t>(v << 1));
+  return zoom_beyond_table(s, v);
+}
+
+int16_t map_x(Driver& d, int16_t x) {
+  const uint16_t v = static_cast<uint16_t>(x - d.draw.clip_xmin);
+  return on_from_origin(zoom_lookup(d, v), d.draw.origin_x);
+}
+
+int16_t map_y(Driver& d, int16_t y) {
+  const uint16_t v = static_cast<uint16_t>(y - d.draw.clip_ymin);
+  return on_from_origin(zoom_lookup(d, v), d.draw.origin_y);
+}
+
+DevicePoint map_to_device(Driver& d, int16_t x, int16_t y) {
+  return DevicePoint{map_x(d, x), map_y(d, y)};
+}
+
+void plot_rel(Driver& d, int16_t dx, int16_t dy) {
+  const DrawState& s = d.draw;
+  const int16_t x = static_cast<int16_t>(s.current_x + dx);
+  const int16_t y = static_cast<int16_t>(s.current_y + dy);
+  if (x > s.clip_xmax || y > s.clip_ymax || x < s.clip_xmin || y < s.clip_ymin) return;
+  const DevicePoint p = map_to_device(d, x, y);
+  plot_pixel(d, p.x, p.y);
+}
+
+}  // namespace egadrv

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <stdint.h>
+
+#include "driver/platform/far_ptr.h"
+#include "driver/text/text_state.h"
+
+namespace egadrv {
+
+struct Driver;
+
+// A CountedString as the text operations read it. Host texts are reached
+// through a far pointer; the TextBuffer lies in the driver's own data, which
+// has no far address in every build, so it is reached through a plain
+// pointer instead. `local` decides: when it is set the bytes are read there,
+// otherwise through `host`. Byte 0 is the count, bytes 1..count the
+// characters; nothing is ever written through either.
+struct CountedText {
+  FarPtr host;
+  const uint8_t* local;
+};
+
+inline constexpr CountedText host_text(FarPtr text) {
+  return CountedText{text, nullptr};
+}
+inline constexpr CountedText buffer_text(const TextBuffer& buffer) {
+  return CountedText{FarPtr{0, 0}, buffer.bytes};
+}
+// Byte `index` of the text (0 = the count). Host offsets wrap within the
+// text's segment.
+uint8_t text_byte(Driver& d, CountedText text, uint8_t index);
+
+// Fills the TextBuffer (d.text.buffer) from zero-terminated host text,
+// taking at most limit + 1 bytes and never more than 255.
+void copy_host_text(Driver& d, int16_t limit, FarPtr text);
+
+// The text slots: the current point is set or moved first, at every zoom.
+void draw_text(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t y);
+void draw_text_rel(Driver& d, int16_t limit, FarPtr text, int16_t dx, int16_t dy);
+void draw_counted_text(Driver& d, FarPtr text, int16_t x, int16_t y);
+void draw_counted_text_rel(Driver& d, FarPtr text, int16_t dx, int16_t dy);
+// The same for a text wherever it lies: the stroke text hands over the
+// TextBuffer as buffer_text(d.text.buffer).
+void draw_counted_text(Driver& d, CountedText text, int16_t x, int16_t y);
+void draw_counted_text_rel(Driver& d, CountedText text, int16_t dx, int16_t dy);
+
+// Draws a CountedString at zoom 1 with its first reference point at the
+// world point (x, y), clipped by whole characters; the current point is left
+// alone.
+void draw_string(Driver& d, CountedText text, int16_t x, int16_t y);
+
+// Draws one character byte (bit 7: a bar over it) with its reference point,
+// the cell's left column and bottom row, at device pixel (dev_x, dev_y).
+void draw_char(Driver& d, uint8_t ch, int16_t dev_x, int16_t dev_y);
+
+// Writes the adapter description and the version text on scan lines 21..28
+// from column 0, in device coordinates.
+void show_banner(Driver& d);
+
+}  // namespace egadrv

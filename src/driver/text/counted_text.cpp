@@ -1,0 +1,33 @@
+#include "driver/driver.h"
+#include "driver/text/bitmap_text.h"
+
+namespace egadrv {
+
+uint8_t text_byte(Driver& d, CountedText text, uint8_t index) {
+  if (text.local != nullptr) return text.local[index];
+  const FarPtr at = far_add(text.host, index);
+  return d.pc.peek8(at.segment, at.offset);
+}
+
+void copy_host_text(Driver& d, int16_t limit, FarPtr text) {
+  // At most limit + 1 bytes are examined, and never more than 255. A
+  // negative limit admits nothing: the buffer is left holding an empty text
+  // and no byte of the host's is read.
+  uint8_t m = 0;
+  if (limit >= 255) {
+    m = 255;
+  } else if (limit >= 0) {
+    m = static_cast<uint8_t>(limit + 1);
+  }
+  uint8_t n = 0;
+  while (n < m) {
+    const FarPtr at = far_add(text, n);
+    const uint8_t byte = d.pc.peek8(at.segment, at.offset);
+    if (byte == 0) break;
+    d.text.buffer.bytes[1 + n] = byte;
+    ++n;
+  }
+  d.text.buffer.bytes[0] = n;
+}
+
+}  // namespace egadrv
