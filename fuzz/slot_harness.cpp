@@ -12,6 +12,7 @@ namespace egadrv::fuzz {
 namespace {
 
 using host::Host;
+using pcmodel::AccessLog;
 using pcmodel::Dos;
 
 class Bytes {
@@ -54,20 +55,20 @@ struct Range {
   uint32_t end;  // exclusive
 };
 
-// The first address of `addresses` outside every range, or nothing. Accesses
-// come in runs, so the range that held the last one is tried first.
-std::optional<uint32_t> first_outside(const std::vector<Range>& ranges,
-                                      const std::vector<uint32_t>& addresses) {
-  const Range* last = nullptr;
-  for (uint32_t a : addresses) {
-    if (last && a >= last->begin && a < last->end) continue;
-    last = nullptr;
-    for (const Range& r : ranges)
-      if (a >= r.begin && a < r.end) {
-        last = &r;
-        break;
-      }
-    if (!last) return a;
+// The first logged address outside every range, or nothing.
+std::optional<uint32_t> first_outside(const std::vector<Range>& ranges, const AccessLog& log) {
+  for (const AccessLog::Run& run : log.runs) {
+    uint32_t a = run.begin;
+    while (a < run.end) {
+      const Range* holder = nullptr;
+      for (const Range& r : ranges)
+        if (a >= r.begin && a < r.end) {
+          holder = &r;
+          break;
+        }
+      if (!holder) return a;
+      a = holder->end;  // the rest of the run may lie in a neighbouring range
+    }
   }
   return std::nullopt;
 }
@@ -91,11 +92,11 @@ class Checker {
   std::optional<std::string> call(uint8_t slot, Bytes& in, SlotFuzzStats* stats);
 
  private:
-  std::optional<std::string> check_memory(const std::vector<uint32_t>& writes,
+  std::optional<std::string> check_memory(const AccessLog& writes,
                                           const std::vector<Dos::Block>& chain_before,
                                           const std::vector<Range>& outs);
   std::optional<std::string> check_chain(const std::vector<Dos::Block>& chain);
-  std::optional<std::string> check_reads(const std::vector<uint32_t>& reads,
+  std::optional<std::string> check_reads(const AccessLog& reads,
                                          const std::vector<Dos::Block>& chain_before,
                                          const std::vector<Dos::Block>& chain_after);
   std::optional<std::string> check_adapter(const std::vector<uint32_t>& before);
@@ -135,7 +136,7 @@ std::optional<std::string> Checker::call(uint8_t slot, Bytes& in, SlotFuzzStats*
     args.push_back((uint32_t{data_segment} << 16) | offset);
   }
 
-  std::vector<uint32_t> writes;
+  AccessLog writes;
   const std::vector<uint32_t> planes_before = protected_planes();
   zoom_table_before_ = host_.driver().draw.zoom_table;
   work_buffer_before_ = host_.driver().screen.work_buffer.segment;
@@ -143,7 +144,7 @@ std::optional<std::string> Checker::call(uint8_t slot, Bytes& in, SlotFuzzStats*
   if (!chain_before) return "DOS memory chain damaged before the call";
   const uint64_t accesses_before = m.adapter.accesses();
   const auto started = std::chrono::steady_clock::now();
-  std::vector<uint32_t> reads;
+  AccessLog reads;
   m.memory.set_write_log(&writes);
   m.memory.set_read_log(&reads);
   try {
@@ -201,7 +202,7 @@ std::optional<std::string> Checker::check_chain(const std::vector<Dos::Block>& c
 // The driver reads host data and its own two blocks (as they were before the
 // call or are after it) and nothing else; the host and the CPU read the
 // stack and the image. DOS's own walks of its chain are not logged.
-std::optional<std::string> Checker::check_reads(const std::vector<uint32_t>& reads,
+std::optional<std::string> Checker::check_reads(const AccessLog& reads,
                                                 const std::vector<Dos::Block>& chain_before,
                                                 const std::vector<Dos::Block>& chain_after) {
   std::vector<Range> allowed;
@@ -220,7 +221,7 @@ std::optional<std::string> Checker::check_reads(const std::vector<uint32_t>& rea
   return std::nullopt;
 }
 
-std::optional<std::string> Checker::check_memory(const std::vector<uint32_t>& writes,
+std::optional<std::string> Checker::check_memory(const AccessLog& writes,
                                                  const std::vector<Dos::Block>& chain_before,
                                                  const std::vector<Range>& outs) {
   pcmodel::Machine& m = host_.machine();

@@ -8,6 +8,24 @@
 
 namespace egadrv::pcmodel {
 
+// The linear addresses a sequence of accesses touched, as runs of
+// consecutive addresses in the order they were first reached.
+struct AccessLog {
+  struct Run {
+    uint32_t begin;
+    uint32_t end;  // exclusive
+  };
+  std::vector<Run> runs;
+
+  void note(uint32_t address) {
+    if (!runs.empty() && runs.back().end == address) {
+      ++runs.back().end;
+    } else if (runs.empty() || address < runs.back().begin || address >= runs.back().end) {
+      runs.push_back({address, address + 1});
+    }
+  }
+};
+
 // The 1 MiB real-mode address space. An access at (segment, offset) lands on
 // linear address segment * 16 + offset, wrapped to 20 bits; a word access
 // takes its second byte from offset + 1 within the same segment.
@@ -24,7 +42,7 @@ class Memory {
   uint8_t read8(uint16_t segment, uint16_t offset) const { return bytes_[linear(segment, offset)]; }
   void write8(uint16_t segment, uint16_t offset, uint8_t value) {
     const uint32_t address = linear(segment, offset);
-    if (write_log_) write_log_->push_back(address);
+    if (write_log_) write_log_->note(address);
     bytes_[address] = value;
   }
   uint16_t read16(uint16_t segment, uint16_t offset) const {
@@ -53,14 +71,14 @@ class Memory {
   const std::vector<uint8_t>& bytes() const { return bytes_; }
 
   // While set, every write appends its linear address to the log.
-  void set_write_log(std::vector<uint32_t>* log) { write_log_ = log; }
+  void set_write_log(AccessLog* log) { write_log_ = log; }
   // While set, every read appends its linear address to the log.
-  void set_read_log(std::vector<uint32_t>* log) { read_log_ = log; }
+  void set_read_log(AccessLog* log) { read_log_ = log; }
 
  private:
   std::vector<uint8_t> bytes_;
-  std::vector<uint32_t>* write_log_ = nullptr;
-  std::vector<uint32_t>* read_log_ = nullptr;
+  AccessLog* write_log_ = nullptr;
+  AccessLog* read_log_ = nullptr;
 
   friend class UnloggedAccess;
 };
@@ -83,8 +101,8 @@ class UnloggedAccess {
 
  private:
   Memory& memory_;
-  std::vector<uint32_t>* writes_;
-  std::vector<uint32_t>* reads_;
+  AccessLog* writes_;
+  AccessLog* reads_;
 };
 
 }  // namespace egadrv::pcmodel

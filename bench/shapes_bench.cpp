@@ -1,0 +1,185 @@
+// Throughput of the filled shapes: 1,000 filled circles of radius 50, 1,000
+// oblique round-ended tracks 21 units wide, 1,000 thick arcs, each drawn
+// through the entry table at divisor 1. Each also times a bare kernel doing
+// the same byte work (read, OR, write every byte of every scan-line span of
+// the same shapes) on a plain bitmap in the same run, and reports both best
+// times ("own_us", "bare_us") and their ratio ("x_bare").
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "host/host.h"
+
+namespace {
+
+using egadrv::host::Host;
+
+constexpr int kShapes = 1000;
+
+struct Call {
+  uint8_t slot;
+  std::vector<uint32_t> args;
+};
+
+struct Span {
+  uint16_t y, x1, x2;
+};
+
+uint32_t far(egadrv::FarPtr p) {
+  return (uint32_t{p.segment} << 16) | p.offset;
+}
+
+// The screen open, the window the whole screen at divisor 1, colour 1, OR.
+std::unique_ptr<Host> open_screen() {
+  auto host = std::make_unique<Host>();
+  host->init(0xA55A);
+  const egadrv::FarPtr out = host->reserve(4);
+  host->call(0, {far(out), 1, far(egadrv::far_add(out, 2))});  // open_display
+  host->call(11, {0, 0, 639, 349});                            // set_clip_window
+  host->call(8, {1});                                          // set_color
+  return host;
+}
+
+uint32_t w(int v) {
+  return static_cast<uint16_t>(v);
+}
+
+std::vector<Call> filled_circles() {
+  std::mt19937 rng(1);
+  std::uniform_int_distribution<int> x(50, 589), y(50, 299);
+  std::vector<Call> calls;
+  for (int i = 0; i < kShapes; ++i)
+    calls.push_back({21, {w(x(rng)), w(y(rng)), 50, 50, 1}});
+  return calls;
+}
+
+std::vector<Call> oblique_tracks() {
+  std::mt19937 rng(2);
+  std::uniform_int_distribution<int> x(20, 619), y(20, 329);
+  std::vector<Call> calls;
+  while (static_cast<int>(calls.size()) < kShapes) {
+    const int x1 = x(rng), y1 = y(rng), x2 = x(rng), y2 = y(rng);
+    const int dx = x2 - x1, dy = y2 - y1;
+    if (dx == 0 || dy == 0 || dx == dy || dx == -dy) continue;
+    calls.push_back({41, {w(x1), w(y1), w(x2), w(y2), 21, 2}});
+  }
+  return calls;
+}
+
+std::vector<Call> thick_arcs() {
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> x(90, 549), y(90, 259), radius(20, 60), width(5, 25);
+  std::uniform_int_distribution<int> ray(1, 100);
+  std::vector<Call> calls;
+  for (int i = 0; i < kShapes; ++i) {
+    const int cx = x(rng), cy = y(rng), side = i % 2 ? 1 : -1;
+    calls.push_back({17,
+                     {w(cx), w(cy), w(cx + side * ray(rng)), w(cy - ray(rng)),
+                      w(cx + side * ray(rng)), w(cy + ray(rng)), w(radius(rng)), w(width(rng))}});
+  }
+  return calls;
+}
+
+// The spans of every shape, taken from the picture each one draws alone.
+std::vector<Span> spans_of(const std::vector<Call>& calls) {
+  std::vector<Span> spans;
+  auto host = open_screen();
+  for (const Call& c : calls) {
+    host->machine().adapter.clear_memory();
+    host->call(c.slot, c.args);
+    const std::vector<uint8_t> rows = host->machine().adapter.visible_rows();
+    for (uint16_t y = 0; y < 350; ++y) {
+      int first = -1, last = -1;
+      for (int x = 0; x < 640; ++x)
+        if (rows[y * 80 + x / 8] & (0x80 >> (x & 7))) {
+          if (first < 0) first = x;
+          last = x;
+        }
+      if (first >= 0)
+        spans.push_back({y, static_cast<uint16_t>(first), static_cast<uint16_t>(last)});
+    }
+  }
+  return spans;
+}
+
+void kernel(const std::vector<Span>& spans, uint8_t* screen) {
+  static constexpr uint8_t left[8] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
+  static constexpr uint8_t right[8] = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
+  for (const Span& s : spans) {
+    uint8_t* row = screen + s.y * 80;
+    const int b1 = s.x1 >> 3, b2 = s.x2 >> 3;
+    if (b1 == b2) {
+      row[b1] |= left[s.x1 & 7] & right[s.x2 & 7];
+      continue;
+    }
+    row[b1] |= left[s.x1 & 7];
+    for (int b = b1 + 1; b < b2; ++b)
+      row[b] |= 0xFF;
+    row[b2] |= right[s.x2 & 7];
+  }
+}
+
+template <class F>
+double seconds_per_run(F&& run, int64_t runs) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int64_t i = 0; i < runs; ++i)
+    run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+         static_cast<double>(runs);
+}
+
+// The driver under the benchmark loop; then the driver and the kernel timed
+// in turn, a few rounds each, and the ratio of their best times reported.
+void run(benchmark::State& state, const std::vector<Call>& calls) {
+  const std::vector<Span> spans = spans_of(calls);
+  auto host = open_screen();
+  auto driven = [&] {
+    for (const Call& c : calls)
+      host->call(c.slot, c.args);
+  };
+  std::vector<uint8_t> screen(28000);
+  auto bare = [&] {
+    kernel(spans, screen.data());
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  };
+  for (auto _ : state)
+    driven();
+  const int64_t runs = std::max<int64_t>(state.iterations() / 4, 2);
+  double own = 1e30, plain = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    own = std::min(own, seconds_per_run(driven, runs));
+    plain = std::min(plain, seconds_per_run(bare, runs * 20));
+  }
+  uint64_t pixels = 0;
+  for (const Span& s : spans)
+    pixels += s.x2 - s.x1 + 1u;
+  state.counters["shapes/s"] = benchmark::Counter(static_cast<double>(calls.size()),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["own_us"] = own * 1e6;
+  state.counters["bare_us"] = plain * 1e6;
+  state.counters["x_bare"] = own / plain;
+}
+
+void BM_FilledCircles_r50(benchmark::State& state) {
+  run(state, filled_circles());
+}
+void BM_ObliqueRoundTracks_w21(benchmark::State& state) {
+  run(state, oblique_tracks());
+}
+void BM_ThickArcs(benchmark::State& state) {
+  run(state, thick_arcs());
+}
+
+BENCHMARK(BM_FilledCircles_r50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObliqueRoundTracks_w21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThickArcs)->Unit(benchmark::kMillisecond);
+
+}  // namespace

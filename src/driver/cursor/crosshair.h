@@ -1,0 +1,13 @@
+#pragma once
+
+#include <stdint.h>
+
+namespace egadrv {
+
+struct Driver;
+
+// Inverts a vertical and a horizontal bar of `size` units each way from
+// (x, y), clipped and zoomed; drawing it again removes it.
+void draw_crosshair(Driver& d, int16_t x, int16_t y, int16_t size);
+
+}  // namespace egadrv

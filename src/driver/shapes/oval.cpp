@@ -1,0 +1,204 @@
+#include "driver/shapes/oval.h"
+
+#include "driver/driver.h"
+#include "driver/frame/slots.h"
+#include "driver/raster/raster_line.h"
+#include "driver/shapes/span_table.h"
+#include "driver/shapes/track.h"
+#include "driver/state/clipped_line.h"
+#include "driver/state/mapping.h"
+
+namespace egadrv {
+namespace {
+
+bool fits16(int32_t v) {
+  return v >= -32768 && v <= 32767;
+}
+
+int16_t add16(int16_t a, int16_t b) {
+  return static_cast<int16_t>(a + b);
+}
+
+// One step of the midpoint stepper: the increments are raised before they
+// are used. Returns true when the step was diagonal (b is to go down).
+bool step(OvalStepper& st) {
+  st.step_e = add16(st.step_e, 2);
+  if (st.decision < 0) {
+    st.step_se = add16(st.step_se, 2);
+    st.decision = add16(st.decision, st.step_e);
+    return false;
+  }
+  st.step_se = add16(st.step_se, 4);
+  st.decision = add16(st.decision, st.step_se);
+  return true;
+}
+
+void outline(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, int16_t r) {
+  const int16_t off = static_cast<int16_t>(d.oval.offset);
+  if (d.oval.mode == 1) {
+    line(d, add16(x, -off), add16(y, ry), add16(x, off), add16(y, ry));
+    line(d, add16(x, -off), add16(y, -ry), add16(x, off), add16(y, -ry));
+  } else if (d.oval.mode == 0xFF) {
+    line(d, add16(x, rx), add16(y, -off), add16(x, rx), add16(y, off));
+    line(d, add16(x, -rx), add16(y, -off), add16(x, -rx), add16(y, off));
+  }
+  prepare_plotting(d);
+  d.draw.current_x = x;
+  d.draw.current_y = y;
+  int16_t a = 0, b = r;
+  for (;;) {
+    plot_eight(d, a, b);
+    if (step(d.oval)) --b;
+    ++a;
+    if (a < b) continue;
+    if (a == b) plot_eight(d, a, b);
+    return;
+  }
+}
+
+// The scan line world row y lands on, or -1 outside the clip window.
+int32_t scan_line_of(Driver& d, int16_t y) {
+  const DrawState& s = d.draw;
+  if (y < s.clip_ymin || y > s.clip_ymax) return -1;
+  return zoom_lookup(d, static_cast<uint16_t>(y - s.clip_ymin));
+}
+
+// Whether the disc row `t` units from the centre row `y` (below it, or above
+// it) is the one nearest the centre on its scan line: the widest there,
+// whose mapped extent holds those of the others.
+bool widest_on_its_scan_line(Driver& d, int16_t y, int16_t t, bool below) {
+  if (t == 0) return true;
+  const int16_t row = add16(y, below ? t : static_cast<int16_t>(-t));
+  const int16_t nearer = add16(row, below ? static_cast<int16_t>(-1) : 1);
+  return scan_line_of(d, row) != scan_line_of(d, nearer);
+}
+
+// At divisor 1 the rows go straight to `line`, as many as the stepper
+// visits. At other divisors the disc keeps its world radius, the radius of
+// the outline circle with the same arguments, and each scan line is drawn
+// once: the rows are collected in the span table (the current point then
+// ends at the right end of the lowest one), or, without a WorkBuffer, only
+// the widest world row of each scan line is drawn, the centre row once.
+// Both give the same picture, in OR and in XOR alike.
+void filled_circle(Driver& d, int16_t x, int16_t y, int16_t r) {
+  SpanTable rows{};
+  FillRows fill{nullptr, d.draw.zoom != 1};
+  if (fill.one_per_scan_line) {
+    rows = span_table(d);
+    if (rows.segment != 0) {
+      span_clear(d, rows);
+      fill.table = &rows;
+    }
+  }
+  int16_t a = 0, b = r;
+  for (;;) {
+    fill_row_pair(d, x, y, b, a, fill);
+    if (step(d.oval)) {
+      fill_row_pair(d, x, y, a, b, fill);
+      --b;
+    }
+    ++a;
+    if (a < b) continue;
+    if (a == b) fill_row_pair(d, x, y, b, a, fill);
+    break;
+  }
+  if (fill.table != nullptr) span_fill_world(d, *fill.table);
+}
+
+}  // namespace
+
+void plot_eight(Driver& d, int16_t a, int16_t b) {
+  const int16_t off = static_cast<int16_t>(d.oval.offset);
+  const int16_t sx = d.oval.mode == 1 ? off : 0;
+  const int16_t sy = d.oval.mode == 0xFF ? off : 0;
+  const int16_t ax = add16(a, sx), bx = add16(b, sx);
+  const int16_t ay = add16(a, sy), by = add16(b, sy);
+  const int16_t nax = static_cast<int16_t>(-ax), nbx = static_cast<int16_t>(-bx);
+  const int16_t nay = static_cast<int16_t>(-ay), nby = static_cast<int16_t>(-by);
+  plot_rel(d, ax, by);    // ( a,  b)
+  plot_rel(d, bx, ay);    // ( b,  a)
+  plot_rel(d, bx, nay);   // ( b, -a)
+  plot_rel(d, nbx, nay);  // (-b, -a)
+  plot_rel(d, nbx, ay);   // (-b,  a)
+  plot_rel(d, ax, nby);   // ( a, -b)
+  plot_rel(d, nax, nby);  // (-a, -b)
+  plot_rel(d, nax, by);   // (-a,  b)
+}
+
+void fill_row_pair(Driver& d, int16_t x, int16_t y, int16_t s, int16_t t, const FillRows& fill) {
+  const int16_t left = add16(x, static_cast<int16_t>(-s)), right = add16(x, s);
+  const int16_t below = add16(y, t), above = add16(y, static_cast<int16_t>(-t));
+  if (fill.table != nullptr) {
+    span_add_point(d, *fill.table, left, below);
+    span_add_point(d, *fill.table, right, below);
+    span_add_point(d, *fill.table, left, above);
+    span_add_point(d, *fill.table, right, above);
+    return;
+  }
+  if (!fill.one_per_scan_line) {
+    line(d, left, below, right, below);
+    line(d, left, above, right, above);
+    return;
+  }
+  if (widest_on_its_scan_line(d, y, t, true)) line(d, left, below, right, below);
+  if (t != 0 && widest_on_its_scan_line(d, y, t, false)) line(d, left, above, right, above);
+}
+
+// A negative radius draws nothing, as a zero one does; so does a smaller
+// radius above 16383, or an oval whose box x +- rx, y +- ry does not fit in
+// world coordinates (its points would wrap around to the other side of the
+// world).
+void oval(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, uint8_t filled) {
+  d.draw.current_x = x;
+  d.draw.current_y = y;
+  if (rx < 0 || ry < 0 || (rx < ry ? rx : ry) > oval_max_radius) return;
+  const int32_t left = int32_t{x} - rx, right = int32_t{x} + rx;
+  const int32_t top = int32_t{y} - ry, bottom = int32_t{y} + ry;
+  if (!fits16(left) || !fits16(right) || !fits16(top) || !fits16(bottom)) return;
+  const DrawState& s = d.draw;
+  if (left > s.clip_xmax || right < s.clip_xmin || top > s.clip_ymax || bottom < s.clip_ymin)
+    return;
+
+  OvalStepper& st = d.oval;
+  st.mode = rx == ry ? 0 : (rx > ry ? 1 : 0xFF);
+  const int16_t r = rx < ry ? rx : ry;
+  const int16_t big = rx < ry ? ry : rx;
+  if (big == 0 || r == 0) return;
+  st.offset = static_cast<uint16_t>(big - r);
+  st.step_e = 1;
+  st.decision = static_cast<int16_t>(1 - r);
+  st.step_se = static_cast<int16_t>(1 - 2 * r);
+
+  if (filled == 0) {
+    outline(d, x, y, rx, ry, r);
+    return;
+  }
+  const int16_t off = static_cast<int16_t>(st.offset);
+  if (st.mode == 0) {
+    filled_circle(d, x, y, r);
+  } else if (st.mode == 1) {
+    // The caps of the track call oval again and overwrite the stepper: this
+    // hand-off is the last thing done here.
+    draw_track(d, add16(x, static_cast<int16_t>(-off)), y, add16(x, off), y,
+               static_cast<int16_t>(2 * ry + 1), 2);
+  } else {
+    draw_track(d, x, add16(y, static_cast<int16_t>(-off)), x, add16(y, off),
+               static_cast<int16_t>(2 * rx + 1), 2);
+  }
+}
+
+void oval_rel(Driver& d, int16_t dx, int16_t dy, int16_t rx, int16_t ry, uint8_t filled) {
+  oval(d, add16(d.draw.current_x, dx), add16(d.draw.current_y, dy), rx, ry, filled);
+}
+
+SlotReturn slot_oval(Driver& d, const SlotArgs& a) {
+  oval(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3), a.flag(4));
+  return 0;
+}
+
+SlotReturn slot_oval_rel(Driver& d, const SlotArgs& a) {
+  oval_rel(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3), a.flag(4));
+  return 0;
+}
+
+}  // namespace egadrv

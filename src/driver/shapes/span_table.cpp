@@ -1,0 +1,279 @@
+#include "driver/shapes/span_table.h"
+
+#include "driver/driver.h"
+#include "driver/raster/raster_line.h"
+#include "driver/state/clipped_line.h"
+#include "driver/state/mapping.h"
+
+namespace egadrv {
+namespace {
+
+int32_t clamp32(int32_t v, int32_t lo, int32_t hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+int16_t clamp16(int32_t v) {
+  return static_cast<int16_t>(clamp32(v, -32768, 32767));
+}
+
+int32_t abs32(int32_t v) {
+  return v < 0 ? -v : v;
+}
+
+void exchange(int16_t& a, int16_t& b) {
+  const int16_t t = a;
+  a = b;
+  b = t;
+}
+
+uint16_t left_at(int16_t j) {
+  return static_cast<uint16_t>(4 * j);
+}
+uint16_t right_at(int16_t j) {
+  return static_cast<uint16_t>(4 * j + 2);
+}
+uint16_t world_row_at(int16_t j) {
+  return static_cast<uint16_t>(span_world_rows_base + 2 * j);
+}
+
+int16_t read_word(Driver& d, const SpanTable& t, uint16_t at) {
+  return static_cast<int16_t>(d.pc.peek16(t.segment, at));
+}
+void write_word(Driver& d, const SpanTable& t, uint16_t at, int16_t v) {
+  d.pc.poke16(t.segment, at, static_cast<uint16_t>(v));
+}
+
+// Entry of world row y, or -1 when the table does not hold that row.
+int16_t entry_of(Driver& d, const SpanTable& t, int16_t y) {
+  int32_t j;
+  if (!t.device_rows) {
+    j = y - t.first_row;
+  } else {
+    const DrawState& s = d.draw;
+    if (y < s.clip_ymin || y > s.clip_ymax) return -1;
+    const uint16_t v = static_cast<uint16_t>(y - s.clip_ymin);
+    j = int32_t{zoom_lookup(d, v)} + s.origin_y - t.first_scan_row;
+  }
+  return j >= 0 && j < t.row_count ? static_cast<int16_t>(j) : -1;
+}
+
+// t * delta / n rounded with halves upward, the signed quotient truncated
+// toward zero. Worked on magnitudes: with |delta| <= n <= 65535 the product
+// and the half-divisor sum both fit in 32 unsigned bits.
+int32_t interpolate(uint32_t t, int32_t delta, uint32_t n) {
+  const uint32_t h = n / 2;
+  const uint32_t p = t * static_cast<uint32_t>(abs32(delta));
+  if (delta >= 0) return static_cast<int32_t>((p + h) / n);
+  if (p <= h) return static_cast<int32_t>((h - p) / n);
+  return -static_cast<int32_t>((p - h) / n);
+}
+
+// The world row that entry j stands for when the table is drawn through `line`.
+int16_t row_of(Driver& d, const SpanTable& t, int16_t j) {
+  if (t.device_rows) return read_word(d, t, world_row_at(j));
+  return static_cast<int16_t>(t.first_row + j);
+}
+
+}  // namespace
+
+// Computed without wrap-around, so that a window taller than 32767 rows
+// still gives its true last row on the screen. At other divisors the table
+// holds scan lines rather than world rows, and every row of the window is a
+// candidate: those below the screen are dropped one by one.
+int32_t span_last_row(Driver& d) {
+  const DrawState& s = d.draw;
+  if (s.zoom != 1) return s.clip_ymax;
+  const int32_t height = int32_t{s.clip_ymax} - s.clip_ymin;
+  const int32_t bottom = height + s.origin_y < max_y ? height + s.origin_y : max_y;
+  return s.clip_ymin + bottom - s.origin_y;
+}
+
+int16_t span_row_count(Driver& d) {
+  return span_table(d).row_count;
+}
+
+// The table starts at the first row that lands on the screen: with a
+// negative origin_y the rows above the screen are left out rather than
+// given entries, so there are never more than 350 entries whatever the
+// origin. Without a WorkBuffer, or with a window that holds no point, the
+// table has no rows and a span-filled shape draws nothing.
+//
+// At divisors other than 1 entry j is scan line first_scan_row + j and
+// collects every world row that maps onto it, so a zoomed shape keeps the
+// size of the lines and outlines around it and each scan line is drawn
+// once (several world rows on one scan line would otherwise cancel in XOR).
+SpanTable span_table(Driver& d) {
+  const DrawState& s = d.draw;
+  SpanTable t{};
+  t.segment = d.screen.work_buffer.segment;
+  t.device_rows = s.zoom != 1;
+  t.empty_left = clamp16(int32_t{s.clip_xmax} + 2);
+  t.empty_right = clamp16(int32_t{s.clip_xmin} - 2);
+  const int32_t top = s.origin_y > 0 ? s.origin_y : 0;
+  t.first_scan_row = static_cast<int16_t>(top < max_y ? top : max_y);
+  int32_t count = 0;
+  if (t.segment != 0 && s.clip_xmin <= s.clip_xmax && s.clip_ymin <= s.clip_ymax) {
+    if (!t.device_rows) {
+      t.first_row = s.clip_ymin + (top - s.origin_y);
+      count = span_last_row(d) - t.first_row + 1;
+    } else {
+      const uint16_t height = static_cast<uint16_t>(s.clip_ymax - s.clip_ymin);
+      int32_t bottom = int32_t{zoom_lookup(d, height)} + s.origin_y;
+      if (bottom > max_y) bottom = max_y;
+      count = bottom - top + 1;
+    }
+  }
+  t.row_count = static_cast<int16_t>(clamp32(count, 0, span_max_rows));
+  return t;
+}
+
+void span_clear(Driver& d, const SpanTable& t) {
+  for (int16_t j = 0; j < t.row_count; ++j) {
+    write_word(d, t, left_at(j), t.empty_left);
+    write_word(d, t, right_at(j), t.empty_right);
+  }
+}
+
+// The first point of a row sets both extents. The empty values alone would
+// do that only for points within two units of the window's x range: a row
+// lying wholly outside it would keep an extent reaching back to the window
+// edge, which the scan-line fill, cut at the screen and not at the window,
+// would then draw.
+void span_add_point(Driver& d, const SpanTable& t, int16_t x, int16_t y) {
+  const int16_t j = entry_of(d, t, y);
+  if (j < 0) return;
+  const int16_t left = read_word(d, t, left_at(j));
+  const int16_t right = read_word(d, t, right_at(j));
+  if (left > right) {
+    write_word(d, t, left_at(j), x);
+    write_word(d, t, right_at(j), x);
+    if (t.device_rows) write_word(d, t, world_row_at(j), y);
+    return;
+  }
+  if (x < left) write_word(d, t, left_at(j), x);
+  if (x > right) write_word(d, t, right_at(j), x);
+}
+
+void span_add_segment(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_t x2,
+                      int16_t y2) {
+  const int32_t ax = abs32(int32_t{x2} - x1);
+  const int32_t ay = abs32(int32_t{y2} - y1);
+  if (ax <= ay) {
+    if (y2 < y1) {
+      exchange(x1, x2);
+      exchange(y1, y2);
+    }
+    const int32_t dx = int32_t{x2} - x1;
+    const uint32_t n = ay == 0 ? 1u : static_cast<uint32_t>(ay);
+    // Rows outside the window never reach the table: walk only the others.
+    const int32_t from = y1 > d.draw.clip_ymin ? y1 : d.draw.clip_ymin;
+    const int32_t to = y2 < d.draw.clip_ymax ? y2 : d.draw.clip_ymax;
+    for (int32_t y = from; y <= to; ++y) {
+      const int32_t q = interpolate(static_cast<uint32_t>(y - y1), dx, n);
+      span_add_point(d, t, static_cast<int16_t>(x1 + q), static_cast<int16_t>(y));
+    }
+  } else {
+    if (x2 < x1) {
+      exchange(x1, x2);
+      exchange(y1, y2);
+    }
+    const int32_t dy = int32_t{y2} - y1;
+    const uint32_t n = static_cast<uint32_t>(ax);
+    for (int32_t x = x1; x <= x2; ++x) {
+      const int32_t q = interpolate(static_cast<uint32_t>(x - x1), dy, n);
+      span_add_point(d, t, static_cast<int16_t>(x), static_cast<int16_t>(y1 + q));
+    }
+  }
+}
+
+void span_add_line(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const int32_t ax = abs32(int32_t{x2} - x1);
+  const int32_t ay = abs32(int32_t{y2} - y1);
+  if (ax > ay) {
+    const int32_t e = 2 * ay, ne = 2 * ay - 2 * ax;
+    int32_t dv = 2 * ay - ax;
+    if (x1 > x2) {
+      exchange(x1, x2);
+      exchange(y1, y2);
+    }
+    const int16_t s = y1 > y2 ? -1 : 1;
+    int16_t x = x1, y = y1;
+    span_add_point(d, t, x, y);
+    while (x < x2) {
+      ++x;
+      if (dv > 0) {
+        y = static_cast<int16_t>(y + s);
+        dv += ne;
+      } else {
+        dv += e;
+      }
+      span_add_point(d, t, x, y);
+    }
+  } else if (ay > ax) {
+    const int32_t e = 2 * ax, ne = 2 * ax - 2 * ay;
+    int32_t dv = 2 * ax - ay;
+    if (y1 > y2) {
+      exchange(x1, x2);
+      exchange(y1, y2);
+    }
+    const int16_t s = x1 > x2 ? -1 : 1;
+    int16_t x = x1, y = y1;
+    span_add_point(d, t, x, y);
+    while (y < y2) {
+      ++y;
+      if (dv > 0) {
+        x = static_cast<int16_t>(x + s);
+        dv += ne;
+      } else {
+        dv += e;
+      }
+      span_add_point(d, t, x, y);
+    }
+  } else {
+    const int16_t s = int32_t{x2} - x1 == int32_t{y2} - y1 ? 1 : -1;
+    if (y1 > y2) {
+      exchange(x1, x2);
+      exchange(y1, y2);
+    }
+    int16_t x = x1;
+    for (int32_t y = y1; y <= y2; ++y) {
+      span_add_point(d, t, x, static_cast<int16_t>(y));
+      x = static_cast<int16_t>(x + s);
+    }
+  }
+}
+
+void span_fill_world(Driver& d, const SpanTable& t) {
+  for (int16_t j = 0; j < t.row_count; ++j) {
+    const int16_t left = read_word(d, t, left_at(j));
+    const int16_t right = read_word(d, t, right_at(j));
+    if (left > right || left > d.draw.clip_xmax || right < d.draw.clip_xmin) continue;
+    const int16_t y = row_of(d, t, j);
+    line(d, left, y, right, y);
+  }
+}
+
+// At divisor 1 world units are placed as pixels, cut at the screen and not at
+// the window; the columns are computed without wrap-around. At other
+// divisors the rows are mapped as the lines around the shape are: through
+// `line`, cut at the window.
+void span_fill_device(Driver& d, const SpanTable& t) {
+  if (t.device_rows) {
+    span_fill_world(d, t);
+    return;
+  }
+  const DrawState& s = d.draw;
+  for (int16_t j = 0; j < t.row_count; ++j) {
+    const int16_t left = read_word(d, t, left_at(j));
+    const int16_t right = read_word(d, t, right_at(j));
+    if (left > right) continue;
+    const int32_t xs = int32_t{left} - s.clip_xmin + s.origin_x;
+    const int32_t xe = int32_t{right} - s.clip_xmin + s.origin_x;
+    if (xs > max_x || xe < 0) continue;
+    const int16_t row = static_cast<int16_t>(t.first_scan_row + j);
+    raster_line(d, static_cast<int16_t>(xs < 0 ? 0 : xs), row,
+                static_cast<int16_t>(xe > max_x ? max_x : xe), row);
+  }
+}
+
+}  // namespace egadrv

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <stdint.h>
+
+namespace egadrv {
+
+struct Driver;
+
+// Most entries a table ever holds: one per scan line.
+inline constexpr int16_t span_max_rows = 350;
+// At divisors other than 1 each entry also remembers one world row that lands
+// on its scan line, in a second array behind the extents.
+inline constexpr uint16_t span_world_rows_base = 4 * span_max_rows;
+
+// Per-row x extents of one filled shape, kept at the start of the WorkBuffer:
+// entry j is two signed words, left_x then right_x, at byte 4j. A row is
+// empty while left_x > right_x. The record says where the table lies and
+// which rows it holds; it is computed from the drawing state at the start of
+// each shape and lives for that one call.
+struct SpanTable {
+  uint16_t segment;        // the WorkBuffer; 0 when there is none
+  bool device_rows;        // zoom other than 1: one entry per scan line
+  int32_t first_row;       // divisor 1: the world row of entry 0
+  int16_t first_scan_row;  // the scan line of entry 0
+  int16_t row_count;       // entries in use, 0..span_max_rows
+  int16_t empty_left;      // clip_xmax + 2
+  int16_t empty_right;     // clip_xmin - 2
+};
+
+// The last world row the table holds (at divisor 1: the last row of the
+// window that still lies on the screen), and the number of entries.
+int32_t span_last_row(Driver& d);
+int16_t span_row_count(Driver& d);
+SpanTable span_table(Driver& d);
+
+void span_clear(Driver& d, const SpanTable& t);
+void span_add_point(Driver& d, const SpanTable& t, int16_t x, int16_t y);
+// A straight edge by interpolation, rounding each coordinate.
+void span_add_segment(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_t x2,
+                      int16_t y2);
+// A straight edge by the Bresenham walk.
+void span_add_line(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Draw every non-empty row: through `line` in world coordinates, or straight
+// onto the scan lines, cut at the screen's edges.
+void span_fill_world(Driver& d, const SpanTable& t);
+void span_fill_device(Driver& d, const SpanTable& t);
+
+}  // namespace egadrv

@@ -1,0 +1,132 @@
+#include "driver/shapes/thick_arc.h"
+
+#include "driver/driver.h"
+#include "driver/frame/slots.h"
+#include "driver/shapes/span_table.h"
+
+namespace egadrv {
+namespace {
+
+bool fits16(int32_t v) {
+  return v >= -32768 && v <= 32767;
+}
+
+uint32_t square(int32_t v) {
+  const uint32_t m = static_cast<uint32_t>(v < 0 ? -v : v);
+  return m * m;
+}
+
+// x of the point at height y on the circle of radius rho, on the given side.
+int16_t circle_x(int16_t rho, int16_t y, bool left) {
+  const uint32_t rr = square(rho), yy = square(y);
+  const int16_t x = static_cast<int16_t>(round_sqrt(rr > yy ? rr - yy : 0));
+  return left ? static_cast<int16_t>(-x) : x;
+}
+
+struct ArcPoint {
+  int16_t x;
+  int16_t y;
+};
+
+ArcPoint on_ray(int16_t dy, int16_t rho, uint16_t length, bool left) {
+  const int16_t y = scale_to_radius(dy, rho, length);
+  return {circle_x(rho, y, left), y};
+}
+
+void add_edge(Driver& d, const SpanTable& t, int16_t cx, int16_t cy, ArcPoint a, ArcPoint b) {
+  span_add_segment(d, t, static_cast<int16_t>(cx + a.x), static_cast<int16_t>(cy + a.y),
+                   static_cast<int16_t>(cx + b.x), static_cast<int16_t>(cy + b.y));
+}
+
+}  // namespace
+
+uint32_t round_sqrt(uint32_t n) {
+  uint32_t g = n >= 65536 ? 32768 : n >= 16384 ? 128 : n >= 1024 ? 32 : n >= 64 ? 8 : 2;
+  uint32_t next = g;
+  for (int i = 0; i < 14; ++i) {
+    next = (n / g + g + 1) / 2;
+    if (next == g) break;
+    g = next;
+  }
+  return next;
+}
+
+int16_t scale_to_radius(int16_t v, int16_t rho, uint16_t length) {
+  const uint32_t magnitude = static_cast<uint32_t>(v < 0 ? -int32_t{v} : v);
+  const uint32_t doubled = 2 * magnitude * static_cast<uint16_t>(rho) / length;
+  const int16_t scaled = static_cast<int16_t>((doubled + 1) / 2);
+  return v < 0 ? static_cast<int16_t>(-scaled) : scaled;
+}
+
+void span_add_circle(Driver& d, const SpanTable& t, int16_t cx, int16_t cy, int16_t rho, int16_t ya,
+                     int16_t yb, bool left) {
+  int32_t from = ya < yb ? ya : yb;
+  int32_t to = ya < yb ? yb : ya;
+  // Rows outside the window never reach the table: their roots are skipped.
+  if (from < int32_t{d.draw.clip_ymin} - cy) from = int32_t{d.draw.clip_ymin} - cy;
+  if (to > int32_t{d.draw.clip_ymax} - cy) to = int32_t{d.draw.clip_ymax} - cy;
+  for (int32_t y = from; y <= to; ++y) {
+    const int16_t x = circle_x(rho, static_cast<int16_t>(y), left);
+    span_add_point(d, t, static_cast<int16_t>(cx + x), static_cast<int16_t>(cy + y));
+  }
+}
+
+// A negative width draws nothing, as a radius below 1 does. Sectors whose
+// outer box or ray vectors do not fit in signed 16 bits are not drawn
+// either: their roots and products would overflow.
+void thick_arc(Driver& d, int16_t cx, int16_t cy, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+               int16_t r, int16_t width) {
+  if (width < 0) return;
+  const int16_t w = static_cast<int16_t>(width | 1);
+  if (r <= 0) return;
+  const int32_t outer = int32_t{r} + w - 1;
+  if (outer <= 0 || outer > 32767) return;
+  const int16_t big = static_cast<int16_t>(outer);
+  const int32_t left_edge = int32_t{cx} - big, right_edge = int32_t{cx} + big;
+  const int32_t top_edge = int32_t{cy} - big, bottom_edge = int32_t{cy} + big;
+  if (!fits16(left_edge) || !fits16(right_edge) || !fits16(top_edge) || !fits16(bottom_edge))
+    return;
+  const DrawState& s = d.draw;
+  if (left_edge > s.clip_xmax || right_edge < s.clip_xmin || top_edge > s.clip_ymax ||
+      bottom_edge < s.clip_ymin)
+    return;
+
+  const int32_t dx1 = int32_t{x1} - cx, dy1 = int32_t{y1} - cy;
+  const int32_t dx2 = int32_t{x2} - cx, dy2 = int32_t{y2} - cy;
+  if (!fits16(dx1) || !fits16(dy1) || !fits16(dx2) || !fits16(dy2)) return;
+  bool left;
+  if (dx1 > 0) {
+    if (dx2 < 0) return;
+    left = false;
+  } else if (dx1 < 0) {
+    if (dx2 > 0) return;
+    left = true;
+  } else if (dx2 != 0) {
+    left = dx2 < 0;
+  } else {
+    left = dy1 > dy2;
+  }
+
+  const SpanTable t = span_table(d);
+  const uint16_t l1 = static_cast<uint16_t>(round_sqrt(square(dx1) + square(dy1)));
+  const uint16_t l2 = static_cast<uint16_t>(round_sqrt(square(dx2) + square(dy2)));
+  const ArcPoint i1 = on_ray(static_cast<int16_t>(dy1), r, l1, left);
+  const ArcPoint i2 = on_ray(static_cast<int16_t>(dy2), r, l2, left);
+  const ArcPoint o1 = on_ray(static_cast<int16_t>(dy1), big, l1, left);
+  const ArcPoint o2 = on_ray(static_cast<int16_t>(dy2), big, l2, left);
+
+  span_clear(d, t);
+  add_edge(d, t, cx, cy, i1, o1);
+  add_edge(d, t, cx, cy, i2, o2);
+  span_add_circle(d, t, cx, cy, r, i1.y, i2.y, left);
+  span_add_circle(d, t, cx, cy, big, o1.y, o2.y, left);
+  span_fill_world(d, t);
+}
+
+SlotReturn slot_thick_arc(Driver& d, const SlotArgs& a) {
+  thick_arc(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3), a.sword(4), a.sword(5), a.sword(6),
+            a.sword(7));
+  return 0;
+}
+
+}  // namespace egadrv

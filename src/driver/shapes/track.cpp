@@ -1,0 +1,215 @@
+#include "driver/shapes/track.h"
+
+#include "driver/driver.h"
+#include "driver/frame/slots.h"
+#include "driver/shapes/oval.h"
+#include "driver/shapes/span_table.h"
+#include "driver/state/clipped_line.h"
+#include "driver/state/clipped_rect.h"
+
+namespace egadrv {
+namespace {
+
+bool fits16(int32_t v) {
+  return v >= -32768 && v <= 32767;
+}
+
+int32_t abs32(int32_t v) {
+  return v < 0 ? -v : v;
+}
+
+int16_t add16(int32_t a, int32_t b) {
+  return static_cast<int16_t>(a + b);
+}
+
+int16_t sign16(int16_t v) {
+  return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// p / q rounded with halves upward.
+uint32_t rounded_quotient(uint32_t p, uint32_t q) {
+  return p / q + (2 * (p % q) >= q ? 1u : 0u);
+}
+
+int16_t min4(int16_t a, int16_t b, int16_t c, int16_t e) {
+  int16_t m = a < b ? a : b;
+  m = m < c ? m : c;
+  return m < e ? m : e;
+}
+int16_t max4(int16_t a, int16_t b, int16_t c, int16_t e) {
+  int16_t m = a > b ? a : b;
+  m = m > c ? m : c;
+  return m > e ? m : e;
+}
+
+void line_between(Driver& d, TrackPoint a, TrackPoint b) {
+  line(d, a.x, a.y, b.x, b.y);
+}
+
+// Lines 2 and 4 are the centre line moved to either side by the current
+// offset; lines 1 and 3 are moved one unit back toward it and reach one
+// diagonal step further, covering what two 45-degree lines one step apart
+// leave open.
+void diagonal_bundle(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                     const TrackGeometry& g) {
+  const int16_t sx = static_cast<int16_t>(-sign16(g.ox));
+  const int16_t sy = static_cast<int16_t>(-sign16(g.oy));
+  int16_t u = g.ox, v = g.oy;
+  // v steps toward 0 by one each pass, so the loop runs |oy| times (once at 0).
+  for (;;) {
+    line(d, add16(x1, -u), add16(y1, -v - sy), add16(x2, -u - sx), add16(y2, -v));
+    line(d, add16(x1, -u), add16(y1, -v), add16(x2, -u), add16(y2, -v));
+    line(d, add16(x1, u + sx), add16(y1, v), add16(x2, u), add16(y2, v + sy));
+    line(d, add16(x1, u), add16(y1, v), add16(x2, u), add16(y2, v));
+    u = add16(u, sx);
+    v = add16(v, sy);
+    if (v == 0) break;
+  }
+  line(d, x1, y1, x2, y2);
+}
+
+void span_body(Driver& d, const TrackGeometry& g) {
+  const SpanTable t = span_table(d);
+  span_clear(d, t);
+  span_add_line(d, t, g.p1.x, g.p1.y, g.p3.x, g.p3.y);
+  span_add_line(d, t, g.p1.x, g.p1.y, g.p2.x, g.p2.y);
+  span_add_line(d, t, g.p2.x, g.p2.y, g.p4.x, g.p4.y);
+  span_add_line(d, t, g.p3.x, g.p3.y, g.p4.x, g.p4.y);
+  span_fill_device(d, t);
+}
+
+void draw_shape(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const TrackGeometry& g,
+                int32_t last_row, uint8_t kind) {
+  const bool axis =
+      g.direction == TrackDirection::horizontal || g.direction == TrackDirection::vertical;
+  if (!axis) {
+    const DrawState& s = d.draw;
+    if (min4(g.p1.x, g.p2.x, g.p3.x, g.p4.x) > s.clip_xmax ||
+        max4(g.p1.x, g.p2.x, g.p3.x, g.p4.x) < s.clip_xmin ||
+        min4(g.p1.y, g.p2.y, g.p3.y, g.p4.y) > last_row ||
+        max4(g.p1.y, g.p2.y, g.p3.y, g.p4.y) < s.clip_ymin)
+      return;
+  }
+  if (kind == 0) {
+    line_between(d, g.p1, g.p2);
+    line_between(d, g.p1, g.p3);
+    line_between(d, g.p4, g.p2);
+    line_between(d, g.p4, g.p3);
+    return;
+  }
+  if (axis) {
+    fill_rect(d, g.p1.x < g.p4.x ? g.p1.x : g.p4.x, g.p1.y < g.p4.y ? g.p1.y : g.p4.y,
+              g.p1.x < g.p4.x ? g.p4.x : g.p1.x, g.p1.y < g.p4.y ? g.p4.y : g.p1.y);
+  } else if (g.direction == TrackDirection::diagonal && d.draw.zoom == 1) {
+    diagonal_bundle(d, x1, y1, x2, y2, g);
+  } else {
+    // At other divisors a 45-degree body is span-filled like any slanted
+    // one: the bundle's parallel world lines would fall on the same pixels
+    // again and again (cancelling in XOR, and costing a multiple of the
+    // screen for a wide track at a large divisor).
+    span_body(d, g);
+  }
+  if (kind == 2 && g.h >= 2) {
+    oval(d, x2, y2, g.h, g.h, 1);
+    oval(d, x1, y1, g.h, g.h, 1);
+  }
+}
+
+}  // namespace
+
+uint16_t track_length(uint16_t a, uint16_t b) {
+  const uint32_t n = uint32_t{a} * a + uint32_t{b} * b;
+  uint32_t g = a > b ? a : b;
+  uint32_t next = g;
+  for (int i = 0; i < 8; ++i) {
+    next = (g + rounded_quotient(n, g)) / 2;
+    if (next == g) break;
+    g = next;
+  }
+  return static_cast<uint16_t>(next == 0 ? 1 : next);
+}
+
+int16_t track_diagonal_offset(int16_t w) {
+  return static_cast<int16_t>((7071u * static_cast<uint16_t>(w) + 5000u) / 10000u / 2u);
+}
+
+// A negative width draws nothing. End points within h + 1 of the edge of
+// world coordinates would make the corners or the caps wrap around to the
+// other side of the world, and slanted tracks with differences of more than
+// 32767 units would overflow the length and offset arithmetic: such tracks
+// are not drawn either. Horizontal and vertical ones may be of any length.
+bool track_geometry(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width,
+                    TrackGeometry& g) {
+  if (width < 0) return false;
+  g.w = static_cast<int16_t>(width | 1);
+  g.h = static_cast<int16_t>(g.w >> 1);
+  const int32_t dx = int32_t{x2} - x1, dy = int32_t{y2} - y1;
+  const int32_t m = g.h + 1;
+  if (!fits16(x1 - m) || !fits16(x1 + m) || !fits16(x2 - m) || !fits16(x2 + m) || !fits16(y1 - m) ||
+      !fits16(y1 + m) || !fits16(y2 - m) || !fits16(y2 + m))
+    return false;
+  g.ox = g.oy = 0;
+  if (dy == 0) {
+    g.direction = TrackDirection::horizontal;
+    g.p1 = {x1, add16(y1, g.h)};
+    g.p2 = {x1, add16(y1, -g.h)};
+    g.p3 = {x2, add16(y1, g.h)};
+    g.p4 = {x2, add16(y1, -g.h)};
+    return true;
+  }
+  if (dx == 0) {
+    g.direction = TrackDirection::vertical;
+    g.p1 = {add16(x1, -g.h), y1};
+    g.p2 = {add16(x1, g.h), y1};
+    g.p3 = {add16(x1, -g.h), y2};
+    g.p4 = {add16(x1, g.h), y2};
+    return true;
+  }
+  if (abs32(dx) > 32767 || abs32(dy) > 32767) return false;
+  if (abs32(dx) == abs32(dy)) {
+    g.direction = TrackDirection::diagonal;
+    const int16_t o = track_diagonal_offset(g.w);
+    g.ox = dy > 0 ? o : static_cast<int16_t>(-o);
+    g.oy = dx < 0 ? o : static_cast<int16_t>(-o);
+  } else {
+    g.direction = TrackDirection::oblique;
+    const uint16_t adx = static_cast<uint16_t>(abs32(dx)), ady = static_cast<uint16_t>(abs32(dy));
+    const uint16_t length = track_length(adx, ady);
+    const uint16_t w = static_cast<uint16_t>(g.w);
+    const int16_t ox = static_cast<int16_t>(rounded_quotient(uint32_t{w} * ady, length) / 2);
+    const int16_t oy = static_cast<int16_t>(rounded_quotient(uint32_t{w} * adx, length) / 2);
+    g.ox = dy < 0 ? static_cast<int16_t>(-ox) : ox;
+    g.oy = dx > 0 ? static_cast<int16_t>(-oy) : oy;
+  }
+  g.p1 = {add16(x1, g.ox), add16(y1, g.oy)};
+  g.p2 = {add16(x1, -g.ox), add16(y1, -g.oy)};
+  g.p3 = {add16(x2, g.ox), add16(y2, g.oy)};
+  g.p4 = {add16(x2, -g.ox), add16(y2, -g.oy)};
+  return true;
+}
+
+void draw_track(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width,
+                uint8_t kind) {
+  const int32_t last_row = span_last_row(d);
+  TrackGeometry g;
+  if (track_geometry(x1, y1, x2, y2, width, g)) draw_shape(d, x1, y1, x2, y2, g, last_row, kind);
+  d.draw.current_x = x2;
+  d.draw.current_y = y2;
+}
+
+void draw_track_rel(Driver& d, int16_t dx, int16_t dy, int16_t width, uint8_t kind) {
+  const int16_t x = d.draw.current_x, y = d.draw.current_y;
+  draw_track(d, x, y, add16(x, dx), add16(y, dy), width, kind);
+}
+
+SlotReturn slot_draw_track(Driver& d, const SlotArgs& a) {
+  draw_track(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3), a.sword(4), a.flag(5));
+  return 0;
+}
+
+SlotReturn slot_draw_track_rel(Driver& d, const SlotArgs& a) {
+  draw_track_rel(d, a.sword(0), a.sword(1), a.sword(2), a.flag(3));
+  return 0;
+}
+
+}  // namespace egadrv
