@@ -1,0 +1,56 @@
+#pragma once
+
+#include <stdint.h>
+
+namespace egadrv {
+
+// One pen move of a stroke glyph, two bytes: byte 0 is dx (signed 8-bit);
+// byte 1 holds the pen bit (bit 7: draw over the step) and dy, a signed
+// 7-bit value (bit 6 its sign). Font units, x to the right, y downward.
+// The bytes 00 00 end a glyph; 00 80 is a pen-down step that draws one point.
+struct StrokeStep {
+  int8_t dx;
+  int8_t dy;
+  bool pen_down;
+};
+
+inline constexpr uint8_t stroke_pen_bit = 0x80;
+
+inline constexpr bool is_glyph_end(uint8_t b0, uint8_t b1) {
+  return b0 == 0 && b1 == 0;
+}
+
+inline constexpr StrokeStep decode_stroke_step(uint8_t b0, uint8_t b1) {
+  const uint8_t low7 = static_cast<uint8_t>(b1 & 0x7F);
+  const int16_t dy = (low7 & 0x40) != 0 ? static_cast<int16_t>(low7 - 0x80) : low7;
+  return StrokeStep{static_cast<int8_t>(b0), static_cast<int8_t>(dy), (b1 & stroke_pen_bit) != 0};
+}
+
+// Glyph table entries: 0..127 for the codes 0x00..0x7F, then the alternate
+// glyphs of the codes 0x00..0x1F.
+inline constexpr uint16_t stroke_glyph_entries = 160;
+inline constexpr uint16_t stroke_alternate_base = 128;
+inline constexpr uint8_t stroke_alternate_codes = 0x20;
+inline constexpr uint16_t stroke_glyph_data_size = 2200;
+
+// Font metrics of the printable glyphs, in font units (y up is negative).
+inline constexpr int8_t stroke_advance = 8;
+inline constexpr int8_t stroke_cap_height = 7;
+inline constexpr int8_t stroke_x_height = 4;
+inline constexpr int8_t stroke_descent = 2;
+
+struct StrokeFont {
+  // Offset into glyph_data of each entry's first step; entries may share.
+  uint16_t glyph_table[stroke_glyph_entries];
+  // The glyphs, each a run of two-byte steps ended by 00 00.
+  uint8_t glyph_data[stroke_glyph_data_size];
+};
+
+extern const StrokeFont stroke_font;
+
+// The first byte of the glyph for table entry `entry` (below 160).
+inline const uint8_t* stroke_glyph(uint16_t entry) {
+  return stroke_font.glyph_data + stroke_font.glyph_table[entry];
+}
+
+}  // namespace egadrv

@@ -1,0 +1,175 @@
+#include "driver/text/stroke_text.h"
+
+#include "driver/driver.h"
+#include "driver/frame/slots.h"
+#include "driver/state/clipped_line.h"
+#include "driver/text/bitmap_text.h"
+#include "driver/text/stroke_font.h"
+
+namespace egadrv {
+namespace {
+
+// Coordinate arithmetic wraps modulo 65536, as everywhere in the driver.
+int16_t add16(int16_t a, int16_t b) {
+  return static_cast<int16_t>(
+      static_cast<uint16_t>(static_cast<uint16_t>(a) + static_cast<uint16_t>(b)));
+}
+int16_t mul16(int16_t a, int16_t b) {
+  return static_cast<int16_t>(static_cast<uint16_t>(
+      static_cast<uint32_t>(static_cast<uint16_t>(a)) * static_cast<uint16_t>(b)));
+}
+int16_t neg16(int16_t a) {
+  return static_cast<int16_t>(static_cast<uint16_t>(0u - static_cast<uint16_t>(a)));
+}
+
+// The bar over a character lies 8 units above its start point and is 8
+// units long; stacked characters (scale < 0) lie 10 units apart.
+constexpr int16_t bar_rise = 8;
+constexpr int16_t bar_length = 8;
+constexpr int16_t stack_pitch = 10;
+
+void move_point(Driver& d, int16_t dx, int16_t dy) {
+  d.draw.current_x = add16(d.draw.current_x, dx);
+  d.draw.current_y = add16(d.draw.current_y, dy);
+}
+
+// Every step is scaled in 16 bits: at scales where a product leaves the
+// 16-bit range it wraps, and the stroke becomes some other line that the
+// clipper of line_rel deals with like any line. The work stays bounded by
+// the glyph's steps, and pen-up steps only move the current point.
+void draw_glyph(Driver& d, uint16_t entry, int16_t s) {
+  const uint8_t* step = stroke_glyph(entry);
+  for (; !is_glyph_end(step[0], step[1]); step += 2) {
+    const StrokeStep st = decode_stroke_step(step[0], step[1]);
+    const int16_t sx = mul16(st.dx, s);
+    const int16_t sy = mul16(st.dy, s);
+    if (st.pen_down) {
+      line_rel(d, sx, sy);
+    } else {
+      move_point(d, sx, sy);
+    }
+  }
+}
+
+// One character from its start point Q, the current point.
+void draw_stroke_char(Driver& d, uint8_t ch, int16_t s) {
+  if ((ch & 0x80) != 0) {
+    const int16_t qx = d.draw.current_x;
+    const int16_t qy = d.draw.current_y;
+    move_point(d, 0, mul16(neg16(bar_rise), s));
+    line_rel(d, mul16(bar_length, s), 0);
+    d.draw.current_x = qx;
+    d.draw.current_y = qy;
+  }
+  const uint8_t code = static_cast<uint8_t>(ch & 0x7F);
+  uint16_t entry = code;
+  if (d.text.alt_glyph_pending != 0) {
+    d.text.alt_glyph_pending = 0;
+    if (code < stroke_alternate_codes) entry = static_cast<uint16_t>(stroke_alternate_base + code);
+  }
+  draw_glyph(d, entry, s);
+}
+
+}  // namespace
+
+// Only a whole text is the marker: its two bytes inside a longer text are
+// characters (0x00, and 0x7F with a bar). A marker that no stroke text
+// follows stays pending through any other slot until the next stroke text
+// uses it up or clears it; a second marker before then changes nothing.
+bool is_alt_glyph_marker(Driver& d, CountedText text) {
+  return text_byte(d, text, 0) == 0 && text_byte(d, text, 1) == alt_glyph_marker_byte;
+}
+
+bool uses_bitmap_font(Driver& d, CountedText text, int16_t scale) {
+  if (scale != 1 || d.draw.zoom != 1) return false;
+  return !(text_byte(d, text, 0) == 1 && text_byte(d, text, 1) <= 0x20);
+}
+
+void draw_stroke_string(Driver& d, CountedText text, int16_t scale) {
+  const int16_t x0 = d.draw.current_x;
+  const int16_t y0 = d.draw.current_y;
+  const uint8_t count = text_byte(d, text, 0);
+  if (count != 0 && scale != 0) {
+    // scale -32768 gives s = 0x8000 in 16 bits, as its negation does.
+    const int16_t s = scale < 0 ? neg16(scale) : scale;
+    // The pre-move: with scale < 0 each character starts 10 units below the
+    // previous one, the glyph's 8-unit advance taken back.
+    int16_t ax = 0;
+    int16_t ay = 0;
+    if (scale < 0) {
+      ax = mul16(-stroke_advance, s);
+      ay = mul16(stack_pitch, s);
+      move_point(d, neg16(ax), neg16(ay));
+    }
+    for (uint16_t i = 1; i <= count; ++i) {
+      move_point(d, ax, ay);
+      draw_stroke_char(d, text_byte(d, text, static_cast<uint8_t>(i)), s);
+    }
+  }
+  d.draw.current_x = x0;
+  d.draw.current_y = y0;
+  d.text.alt_glyph_pending = 0;
+}
+
+void draw_counted_stroke_text(Driver& d, CountedText text, int16_t x, int16_t y, int16_t scale) {
+  if (is_alt_glyph_marker(d, text)) {
+    d.text.alt_glyph_pending = 1;
+    return;
+  }
+  if (uses_bitmap_font(d, text, scale)) {
+    draw_counted_text(d, text, x, y);
+    d.text.alt_glyph_pending = 0;
+    return;
+  }
+  d.draw.current_x = x;
+  d.draw.current_y = y;
+  draw_stroke_string(d, text, scale);
+}
+
+void draw_counted_stroke_text_rel(Driver& d, CountedText text, int16_t dx, int16_t dy,
+                                  int16_t scale) {
+  if (uses_bitmap_font(d, text, scale)) {
+    draw_counted_text_rel(d, text, dx, dy);
+    d.text.alt_glyph_pending = 0;
+    return;
+  }
+  move_point(d, dx, dy);
+  draw_stroke_string(d, text, scale);
+}
+
+void draw_stroke_text(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t y, int16_t scale) {
+  d.draw.current_x = x;
+  d.draw.current_y = y;
+  copy_host_text(d, limit, text);
+  draw_counted_stroke_text(d, buffer_text(d.text.buffer), x, y, scale);
+}
+
+void draw_stroke_text_rel(Driver& d, int16_t limit, FarPtr text, int16_t dx, int16_t dy,
+                          int16_t scale) {
+  move_point(d, dx, dy);
+  copy_host_text(d, limit, text);
+  draw_counted_stroke_text(d, buffer_text(d.text.buffer), d.draw.current_x, d.draw.current_y,
+                           scale);
+}
+
+SlotReturn slot_draw_stroke_text(Driver& d, const SlotArgs& a) {
+  draw_stroke_text(d, a.sword(0), a.far(1), a.sword(2), a.sword(3), a.sword(4));
+  return 0;
+}
+
+SlotReturn slot_draw_stroke_text_rel(Driver& d, const SlotArgs& a) {
+  draw_stroke_text_rel(d, a.sword(0), a.far(1), a.sword(2), a.sword(3), a.sword(4));
+  return 0;
+}
+
+SlotReturn slot_draw_counted_stroke_text(Driver& d, const SlotArgs& a) {
+  draw_counted_stroke_text(d, host_text(a.far(0)), a.sword(1), a.sword(2), a.sword(3));
+  return 0;
+}
+
+SlotReturn slot_draw_counted_stroke_text_rel(Driver& d, const SlotArgs& a) {
+  draw_counted_stroke_text_rel(d, host_text(a.far(0)), a.sword(1), a.sword(2), a.sword(3));
+  return 0;
+}
+
+}  // namespace egadrv
