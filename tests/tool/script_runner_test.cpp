@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "driver/frame/image_layout.h"
 #include "egadrv/run_script.h"
+#include "host/mz_image.h"
 #include "tool_test_support.h"
 
 namespace egadrv::tool {
@@ -102,13 +104,17 @@ TEST(RunScript, TraceRecordsTheHandshakeCalls) {
 }
 
 TEST(RunScript, AHostRefusalIsReportedAtItsStatementAfterTheStatementsBefore) {
-  const auto slot = testing::unbuilt_slot();
-  if (!slot) GTEST_SKIP() << "every slot is built";
-  const std::string statement = testing::call_with_arguments(*slot);
-  const ScriptResult r =
-      run_script("init 0xA55B\n\n   " + statement + "\nno_op 1 2 3\n", ".", named("s.egs"));
+  // An image whose entry for slot 18 leads to no driver code: the CPU
+  // refuses the call, and the error names that statement.
+  host::MzImage image = host::build_driver_image();
+  image.module[image_entry_table_offset + 2 * 18] = 0x01;
+  image.module[image_entry_table_offset + 2 * 18 + 1] = 0x01;
+  const std::vector<uint8_t> file = image.serialize();
+  RunOptions options = named("s.egs");
+  options.image = file;
+  const ScriptResult r = run_script("init 0xA55B\n\n   no_op 1 2 3\nset_or_mode\n", ".", options);
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, "s.egs:3:4: " + host::slot_label(*slot) + ": not built yet");
+  EXPECT_TRUE(r.error.starts_with("s.egs:3:4: slot 18 (no_op): no driver code at ")) << r.error;
   EXPECT_NE(r.output.find("init -> 0x0452"), std::string::npos);
 }
 
