@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "driver/driver.h"
 #include "driver/state/draw_state_ops.h"
 #include "driver/state/grid.h"
@@ -39,14 +40,7 @@ void bare_grid(std::vector<uint32_t>& cells) {
     }
 }
 
-template <class F>
-double seconds_per_run(F&& run, int64_t runs) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int64_t i = 0; i < runs; ++i)
-    run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-         static_cast<double>(runs);
-}
+using egadrv::bench::seconds_per_run;
 
 void BM_GridFullWindowSpacing2(benchmark::State& state) {
   Rig rig;

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "driver/driver.h"
 #include "driver/raster/raster_line.h"
 #include "driver/raster/raster_rect.h"
@@ -132,35 +133,9 @@ void bare_bresenham(uint8_t* bitmap, Line l) {
   }
 }
 
-template <class F>
-double seconds_per_run(F&& run, int64_t runs) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int64_t i = 0; i < runs; ++i)
-    run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-         static_cast<double>(runs);
-}
+using egadrv::bench::seconds_per_run;
 
-// Runs `driver` under the benchmark loop, then times it and `bare` in turn,
-// a few rounds each, and reports the ratio of their best times (the best
-// time is the one least disturbed by whatever else the machine runs).
-template <class Driven, class Bare>
-void run_with_ratio(benchmark::State& state, Driven&& driver, Bare&& bare, int64_t items) {
-  for (auto _ : state) {
-    driver();
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * items);
-  const int64_t runs = std::max<int64_t>(state.iterations() / 4, 3);
-  double driven = 1e30, plain = 1e30;
-  for (int round = 0; round < 7; ++round) {
-    driven = std::min(driven, seconds_per_run(driver, runs));
-    plain = std::min(plain, seconds_per_run(bare, runs));
-  }
-  state.counters["own_us"] = driven * 1e6;
-  state.counters["bare_us"] = plain * 1e6;
-  state.counters["x_bare"] = driven / plain;
-}
+using egadrv::bench::run_with_ratio;
 
 void BM_FillRectFullScreen(benchmark::State& state) {
   Rig rig;

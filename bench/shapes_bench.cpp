@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "host/host.h"
 
 namespace {
@@ -124,14 +125,7 @@ void kernel(const std::vector<Span>& spans, uint8_t* screen) {
   }
 }
 
-template <class F>
-double seconds_per_run(F&& run, int64_t runs) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int64_t i = 0; i < runs; ++i)
-    run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-         static_cast<double>(runs);
-}
+using egadrv::bench::seconds_per_run;
 
 // The driver under the benchmark loop; then the driver and the kernel timed
 // in turn, a few rounds each, and the ratio of their best times reported.
