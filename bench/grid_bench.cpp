@@ -40,7 +40,7 @@ void bare_grid(std::vector<uint32_t>& cells) {
     }
 }
 
-using egadrv::bench::seconds_per_run;
+using egadrv::bench::run_with_ratio;
 
 void BM_GridFullWindowSpacing2(benchmark::State& state) {
   Rig rig;
@@ -51,22 +51,7 @@ void BM_GridFullWindowSpacing2(benchmark::State& state) {
     benchmark::DoNotOptimize(cells.data());
     benchmark::ClobberMemory();
   };
-  for (auto _ : state) {
-    driven();
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kDots);
-  // Best of a few rounds each: the time least disturbed by the machine's
-  // other work.
-  const int64_t runs = std::max<int64_t>(state.iterations() / 4, 3);
-  double own = 1e30, plain = 1e30;
-  for (int round = 0; round < 7; ++round) {
-    own = std::min(own, seconds_per_run(driven, runs));
-    plain = std::min(plain, seconds_per_run(bare, runs));
-  }
-  state.counters["own_us"] = own * 1e6;
-  state.counters["bare_us"] = plain * 1e6;
-  state.counters["x_bare"] = own / plain;
+  run_with_ratio(state, driven, bare, kDots);
 }
 BENCHMARK(BM_GridFullWindowSpacing2)->Unit(benchmark::kMicrosecond);
 

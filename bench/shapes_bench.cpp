@@ -125,10 +125,9 @@ void kernel(const std::vector<Span>& spans, uint8_t* screen) {
   }
 }
 
-using egadrv::bench::seconds_per_run;
+using egadrv::bench::run_with_ratio;
 
-// The driver under the benchmark loop; then the driver and the kernel timed
-// in turn, a few rounds each, and the ratio of their best times reported.
+// The driver beside the bare span kernel, with shapes and pixels per second.
 void run(benchmark::State& state, const std::vector<Call>& calls) {
   const std::vector<Span> spans = spans_of(calls);
   auto host = open_screen();
@@ -142,14 +141,7 @@ void run(benchmark::State& state, const std::vector<Call>& calls) {
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   };
-  for (auto _ : state)
-    driven();
-  const int64_t runs = std::max<int64_t>(state.iterations() / 4, 2);
-  double own = 1e30, plain = 1e30;
-  for (int round = 0; round < 5; ++round) {
-    own = std::min(own, seconds_per_run(driven, runs));
-    plain = std::min(plain, seconds_per_run(bare, runs * 20));
-  }
+  run_with_ratio(state, driven, bare, static_cast<int64_t>(calls.size()));
   uint64_t pixels = 0;
   for (const Span& s : spans)
     pixels += s.x2 - s.x1 + 1u;
@@ -157,9 +149,6 @@ void run(benchmark::State& state, const std::vector<Call>& calls) {
                                                   benchmark::Counter::kIsIterationInvariantRate);
   state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels),
                                                   benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["own_us"] = own * 1e6;
-  state.counters["bare_us"] = plain * 1e6;
-  state.counters["x_bare"] = own / plain;
 }
 
 void BM_FilledCircles_r50(benchmark::State& state) {
