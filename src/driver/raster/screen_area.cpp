@@ -1,5 +1,6 @@
 #include "driver/raster/screen_area.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/raster/adapter_setup.h"
@@ -8,10 +9,6 @@
 
 namespace egadrv {
 namespace {
-
-int16_t clamp_to(int16_t v, int16_t last) {
-  return v < 0 ? int16_t{0} : v > last ? last : v;
-}
 
 // Copies `rows` scan lines of `width` bytes between the screen, 80 bytes per
 // line from `screen`, and the save region, line after line with no gaps.
@@ -44,19 +41,15 @@ void save_screen_area(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
   // pixel's bytes; nothing off the visible picture is ever read or written
   // back, and the save stays within its 28,000 bytes.
   if (x2 < x1) {
-    const int16_t t = x1;
-    x1 = x2;
-    x2 = t;
+    swap_values(x1, x2);
   }
   if (y2 < y1) {
-    const int16_t t = y1;
-    y1 = y2;
-    y2 = t;
+    swap_values(y1, y2);
   }
-  x1 = clamp_to(x1, max_x);
-  x2 = clamp_to(x2, max_x);
-  y1 = clamp_to(y1, max_y);
-  y2 = clamp_to(y2, max_y);
+  x1 = clamp<int16_t>(x1, 0, max_x);
+  x2 = clamp<int16_t>(x2, 0, max_x);
+  y1 = clamp<int16_t>(y1, 0, max_y);
+  y2 = clamp<int16_t>(y2, 0, max_y);
 
   d.area.area_saved = 0xFF;
   select_latch_copy(d);

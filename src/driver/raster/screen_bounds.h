@@ -22,8 +22,4 @@ inline constexpr bool on_screen(int16_t x, int16_t y) {
   return x_on_screen(x) && y_on_screen(y);
 }
 
-inline constexpr int16_t clamp_to(int16_t value, int16_t low, int16_t high) {
-  return value < low ? low : value > high ? high : value;
-}
-
 }  // namespace egadrv

@@ -1,5 +1,6 @@
 #include "driver/text/stroke_text.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/state/clipped_line.h"
@@ -8,19 +9,6 @@
 
 namespace egadrv {
 namespace {
-
-// Coordinate arithmetic wraps modulo 65536, as everywhere in the driver.
-int16_t add16(int16_t a, int16_t b) {
-  return static_cast<int16_t>(
-      static_cast<uint16_t>(static_cast<uint16_t>(a) + static_cast<uint16_t>(b)));
-}
-int16_t mul16(int16_t a, int16_t b) {
-  return static_cast<int16_t>(static_cast<uint16_t>(
-      static_cast<uint32_t>(static_cast<uint16_t>(a)) * static_cast<uint16_t>(b)));
-}
-int16_t neg16(int16_t a) {
-  return static_cast<int16_t>(static_cast<uint16_t>(0u - static_cast<uint16_t>(a)));
-}
 
 // The bar over a character lies 8 units above its start point and is 8
 // units long; stacked characters (scale < 0) lie 10 units apart.
