@@ -8,7 +8,7 @@
 #include "driver/driver.h"
 #include "driver/frame/adapter_description.h"
 #include "driver/frame/far_entry.h"
-#include "driver/frame/slot_list.h"
+#include "driver/interface/slot_list.h"
 
 namespace egadrv {
 
