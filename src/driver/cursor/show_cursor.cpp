@@ -3,7 +3,7 @@
 #include "driver/cursor/arrow.h"
 #include "driver/cursor/crosshair.h"
 #include "driver/driver.h"
-#include "driver/frame/slots.h"
+#include "driver/interface/slots.h"
 #include "driver/state/mapping.h"
 
 namespace egadrv {

@@ -1,7 +1,7 @@
 #include "driver/frame/entry_table.h"
 
-#include "driver/frame/slots.h"
 #include "driver/frame/unbuilt_slots.h"
+#include "driver/interface/slots.h"
 
 namespace egadrv {
 namespace {

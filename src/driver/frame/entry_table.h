@@ -2,7 +2,7 @@
 
 #include <stdint.h>
 
-#include "driver/frame/slot_args.h"
+#include "driver/interface/slot_args.h"
 
 namespace egadrv {
 

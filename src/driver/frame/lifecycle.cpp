@@ -1,7 +1,7 @@
 #include "driver/frame/lifecycle.h"
 
 #include "driver/driver.h"
-#include "driver/frame/slots.h"
+#include "driver/interface/slots.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/state/zoom_table.h"
 

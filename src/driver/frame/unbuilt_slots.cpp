@@ -1,6 +1,6 @@
 #include "driver/frame/unbuilt_slots.h"
 
-#include "driver/frame/slots.h"
+#include "driver/interface/slots.h"
 
 namespace egadrv {
 

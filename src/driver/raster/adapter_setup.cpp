@@ -1,7 +1,7 @@
 #include "driver/raster/adapter_setup.h"
 
 #include "driver/driver.h"
-#include "driver/frame/slots.h"
+#include "driver/interface/slots.h"
 
 namespace egadrv {
 

@@ -1,7 +1,7 @@
 #include "driver/raster/screen_area.h"
 
 #include "driver/driver.h"
-#include "driver/frame/slots.h"
+#include "driver/interface/slots.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/state/draw_state.h"

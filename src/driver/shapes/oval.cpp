@@ -1,7 +1,7 @@
 #include "driver/shapes/oval.h"
 
 #include "driver/driver.h"
-#include "driver/frame/slots.h"
+#include "driver/interface/slots.h"
 #include "driver/raster/raster_line.h"
 #include "driver/shapes/span_table.h"
 #include "driver/shapes/track.h"

@@ -1,7 +1,7 @@
 #include "driver/shapes/thick_arc.h"
 
 #include "driver/driver.h"
-#include "driver/frame/slots.h"
+#include "driver/interface/slots.h"
 #include "driver/shapes/span_table.h"
 
 namespace egadrv {

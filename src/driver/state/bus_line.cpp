@@ -1,7 +1,7 @@
 #include "driver/state/bus_line.h"
 
 #include "driver/driver.h"
-#include "driver/frame/slots.h"
+#include "driver/interface/slots.h"
 #include "driver/state/clipped_line.h"
 
 namespace egadrv {

@@ -1,7 +1,7 @@
 #include "driver/state/clipped_line.h"
 
 #include "driver/driver.h"
-#include "driver/frame/slots.h"
+#include "driver/interface/slots.h"
 #include "driver/raster/raster_line.h"
 #include "driver/state/line_clipper.h"
 #include "driver/state/mapping.h"

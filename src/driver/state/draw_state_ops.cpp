@@ -1,7 +1,7 @@
 #include "driver/state/draw_state_ops.h"
 
 #include "driver/driver.h"
-#include "driver/frame/slots.h"
+#include "driver/interface/slots.h"
 #include "driver/state/zoom_table.h"
 
 namespace egadrv {

@@ -1,7 +1,7 @@
 #include "driver/state/grid.h"
 
 #include "driver/driver.h"
-#include "driver/frame/slots.h"
+#include "driver/interface/slots.h"
 #include "driver/raster/raster_line.h"
 #include "driver/raster/raster_state.h"
 #include "driver/state/draw_state.h"

@@ -1,4 +1,4 @@
-#include "driver/frame/slots.h"
+#include "driver/interface/slots.h"
 
 namespace egadrv {
 

@@ -1,7 +1,7 @@
 #include "driver/text/stroke_text.h"
 
 #include "driver/driver.h"
-#include "driver/frame/slots.h"
+#include "driver/interface/slots.h"
 #include "driver/state/clipped_line.h"
 #include "driver/text/bitmap_text.h"
 #include "driver/text/stroke_font.h"

@@ -1,5 +1,5 @@
 #include "driver/driver.h"
-#include "driver/frame/slots.h"
+#include "driver/interface/slots.h"
 #include "driver/text/bitmap_text.h"
 
 namespace egadrv {

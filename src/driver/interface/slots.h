@@ -1,7 +1,7 @@
 #pragma once
 
-#include "driver/frame/slot_args.h"
-#include "driver/frame/slot_list.h"
+#include "driver/interface/slot_args.h"
+#include "driver/interface/slot_list.h"
 
 namespace egadrv {
 
