@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/frame/slot_args.h"
-#include "driver/frame/slot_id.h"
+#include "driver/interface/slot_args.h"
+#include "driver/interface/slot_id.h"
 #include "driver/platform/far_ptr.h"
 #include "host/call_arg.h"
 #include "host/cpu.h"

@@ -2,7 +2,7 @@
 
 #include <stdint.h>
 
-#include "driver/frame/slot_list.h"
+#include "driver/interface/slot_list.h"
 
 namespace egadrv {
 

@@ -1,4 +1,4 @@
-#include "driver/frame/slot_id.h"
+#include "driver/interface/slot_id.h"
 
 #include <gtest/gtest.h>
 
