@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 
 #include "driver/frame/entry_table.h"
 #include "egadrv/demo_script.h"
@@ -11,6 +10,7 @@
 #include "egadrv/output_files.h"
 #include "egadrv/run_script.h"
 #include "egadrv/screen_outputs.h"
+#include "egadrv/tool_error.h"
 #include "host/host.h"
 
 namespace egadrv::tool {
@@ -31,10 +31,6 @@ constexpr const char* kUsage =
 // Inputs larger than this are refused rather than read (a script or image
 // path may name a device that never ends).
 constexpr size_t kLargestInput = 64u << 20;
-
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 struct Options {
   std::optional<std::string> png, pbm, planes, trace, capture, image;
@@ -72,56 +68,44 @@ Options parse_options(const std::vector<std::string>& args, unsigned allowed) {
       o.aspect = true;
       continue;
     }
-    if (target == nullptr) throw UsageError("unknown option '" + a + "' for " + args[0]);
+    if (target == nullptr) throw ToolError::usage("unknown option '" + a + "' for " + args[0]);
     if (i + 1 == args.size() || args[i + 1].empty())
-      throw UsageError("option " + a + " needs a file name");
-    if (*target) throw UsageError("option " + a + " given twice");
+      throw ToolError::usage("option " + a + " needs a file name");
+    if (*target) throw ToolError::usage("option " + a + " given twice");
     *target = args[++i];
   }
   return o;
 }
 
-int usage_error(std::ostream& err, const std::string& problem) {
-  err << "egadrv: " << problem << "\n" << kUsage;
-  return kExitError;
-}
-
-int write_files(std::ostream& err, const std::vector<OutputFile>& files) {
-  const std::string error = write_output_files(files);
-  if (error.empty()) return kExitOk;
-  err << error << "\n";
-  return kExitIoError;
+// A script or image file, whole.
+std::string read_input(const std::string& path) {
+  std::string bytes;
+  if (const std::string why = read_file(path, kLargestInput, bytes); !why.empty())
+    throw ToolError::cannot_read(path, why);
+  return bytes;
 }
 
 // run and demo: the script, then the outputs asked for.
 int run_command(const Options& o, std::string_view script, const RunOptions& base_options,
                 const std::optional<std::filesystem::path>& base_dir, bool print_output,
-                std::ostream& out, std::ostream& err) {
+                std::ostream& out) {
   RunOptions options = base_options;
   options.trace = o.trace.has_value();
   if (o.image) {
-    std::string bytes;
-    if (const std::string why = read_file(*o.image, kLargestInput, bytes); !why.empty()) {
-      err << *o.image << ": cannot read: " << why << "\n";
-      return kExitIoError;
-    }
+    const std::string bytes = read_input(*o.image);
     options.image = std::vector<uint8_t>(bytes.begin(), bytes.end());
     options.image_name = *o.image;
   }
   const ScriptResult result = run_script(script, base_dir, options);
   if (print_output) out << result.output << std::flush;
-  if (!result.ok) {
-    err << result.error << "\n";
-    return kExitError;
-  }
+  if (!result.ok) throw *result.failure;
 
   const pcmodel::Machine& machine = result.host->machine();
   std::vector<OutputFile> files;
   try {
     if (o.png) files.push_back({*o.png, png_output(machine.adapter, o.aspect)});
   } catch (const std::runtime_error& e) {
-    err << *o.png << ": " << e.what() << "\n";
-    return kExitIoError;
+    throw ToolError::cannot_write(*o.png, e.what());
   }
   if (o.pbm) files.push_back({*o.pbm, pbm_output(machine.adapter)});
   if (o.planes) files.push_back({*o.planes, planes_output(machine.adapter)});
@@ -133,13 +117,11 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
                       : result.capture->segment == 0 ? "capture_rows had no WorkBuffer to fill"
                       : result.capture->rows == 0    ? "capture_rows captured no scan lines"
                                                      : nullptr;
-    if (why) {
-      err << *o.capture << ": " << why << "\n";
-      return kExitError;
-    }
+    if (why) throw ToolError::in_file(*o.capture, why);
     files.push_back({*o.capture, capture_pbm_output(machine.memory, *result.capture)});
   }
-  return write_files(err, files);
+  write_output_files(files);
+  return kExitOk;
 }
 
 void check_outputs(const Options& o) {
@@ -147,46 +129,43 @@ void check_outputs(const Options& o) {
   for (const auto* path : {&o.png, &o.pbm, &o.planes, &o.trace, &o.capture}) {
     if (!*path) continue;
     for (const std::string& p : paths)
-      if (p == **path) throw UsageError("'" + p + "' given for two outputs");
+      if (p == **path) throw ToolError::usage("'" + p + "' given for two outputs");
     paths.push_back(**path);
   }
-  if (o.aspect && !o.png) throw UsageError("--aspect needs -o FILE.png");
+  if (o.aspect && !o.png) throw ToolError::usage("--aspect needs -o FILE.png");
 }
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run(const std::vector<std::string>& args, std::ostream& out) {
   const Options o = parse_options(args, kOutputs | kImageIn);
   if (o.positional.size() != 1)
-    throw UsageError(o.positional.empty() ? "run needs a SCRIPT" : "run takes one SCRIPT");
+    throw ToolError::usage(o.positional.empty() ? "run needs a SCRIPT" : "run takes one SCRIPT");
   check_outputs(o);
   const std::string& path = o.positional[0];
-  std::string text;
-  if (const std::string why = read_file(path, kLargestInput, text); !why.empty()) {
-    err << path << ": cannot read: " << why << "\n";
-    return kExitIoError;
-  }
+  const std::string text = read_input(path);
   RunOptions options;
   options.script_name = path;
   std::filesystem::path base = std::filesystem::path(path).parent_path();
   if (base.empty()) base = ".";
-  return run_command(o, text, options, base, true, out, err);
+  return run_command(o, text, options, base, true, out);
 }
 
-int demo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int demo(const std::vector<std::string>& args, std::ostream& out) {
   Options o = parse_options(args, kOutputs | kImageIn);
-  if (!o.positional.empty()) throw UsageError("demo takes no SCRIPT");
+  if (!o.positional.empty()) throw ToolError::usage("demo takes no SCRIPT");
   if (!o.png) o.png = "demo.png";
   check_outputs(o);
   RunOptions options;
   options.script_name = "demo.egs";
-  return run_command(o, demo_script(), options, std::nullopt, false, out, err);
+  return run_command(o, demo_script(), options, std::nullopt, false, out);
 }
 
-int image(const std::vector<std::string>& args, std::ostream& err) {
+int image(const std::vector<std::string>& args) {
   const Options o = parse_options(args, kPngOnly);
-  if (!o.positional.empty()) throw UsageError("image takes no arguments besides -o FILE");
-  if (!o.png) throw UsageError("image needs -o FILE");
+  if (!o.positional.empty()) throw ToolError::usage("image takes no arguments besides -o FILE");
+  if (!o.png) throw ToolError::usage("image needs -o FILE");
   const std::vector<uint8_t> file = host::build_driver_image().serialize();
-  return write_files(err, {{*o.png, std::string(file.begin(), file.end())}});
+  write_output_files({{*o.png, std::string(file.begin(), file.end())}});
+  return kExitOk;
 }
 
 const char* kind_name(ArgKind kind) {
@@ -226,7 +205,7 @@ const char* result_name(ResultKind kind) {
 }
 
 int slots(const std::vector<std::string>& args, std::ostream& out) {
-  if (args.size() != 1) throw UsageError("slots takes no arguments");
+  if (args.size() != 1) throw ToolError::usage("slots takes no arguments");
   for (uint8_t k = 0; k < slot_count; ++k) {
     const SlotInfo& info = slot_info(k);
     out << static_cast<int>(k) << " " << info.name;
@@ -241,21 +220,33 @@ int slots(const std::vector<std::string>& args, std::ostream& out) {
 
 }  // namespace
 
+namespace {
+
+int run_command_line(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.empty()) throw ToolError::usage("no command");
+  const std::string& command = args[0];
+  if (command == "run") return run(args, out);
+  if (command == "demo") return demo(args, out);
+  if (command == "image") return image(args);
+  if (command == "slots") return slots(args, out);
+  if (command == "help" || command == "-h" || command == "--help") {
+    out << kUsage;
+    return kExitOk;
+  }
+  throw ToolError::usage("unknown command '" + command + "'");
+}
+
+}  // namespace
+
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
-    if (args.empty()) return usage_error(err, "no command");
-    const std::string& command = args[0];
-    if (command == "run") return run(args, out, err);
-    if (command == "demo") return demo(args, out, err);
-    if (command == "image") return image(args, err);
-    if (command == "slots") return slots(args, out);
-    if (command == "help" || command == "-h" || command == "--help") {
-      out << kUsage;
-      return kExitOk;
-    }
-    return usage_error(err, "unknown command '" + command + "'");
-  } catch (const UsageError& e) {
-    return usage_error(err, e.what());
+    return run_command_line(args, out);
+  } catch (const ToolError& e) {
+    return report(e, kUsage, err);
+  } catch (const std::exception& e) {
+    return report(ToolError::internal(e.what()), kUsage, err);
+  } catch (...) {
+    return report(ToolError::internal("an exception of unknown type"), kUsage, err);
   }
 }
 

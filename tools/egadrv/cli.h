@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "egadrv/tool_error.h"
+
 namespace egadrv::tool {
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitIoError = 1;  // an input could not be read or an output not written
-inline constexpr int kExitError = 2;    // a usage error, a script error or an unusable image
-
 // The egadrv command line: `args` without the program name. Returns the
-// exit status.
+// exit status; every error, the unexpected ones included, is reported on
+// `err` and never escapes.
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace egadrv::tool

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -5,6 +6,14 @@
 #include "egadrv/cli.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return egadrv::tool::run_cli(args, std::cout, std::cerr);
+  // run_cli reports every error itself; this catch is for what reporting
+  // one may throw in turn (copying the arguments or writing the message
+  // when memory runs out), so that the tool never ends in an abort.
+  try {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return egadrv::tool::run_cli(args, std::cout, std::cerr);
+  } catch (...) {
+    std::fputs("egadrv: internal error\n", stderr);
+    return egadrv::tool::kExitError;
+  }
 }

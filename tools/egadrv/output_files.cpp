@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "egadrv/tool_error.h"
+
 namespace egadrv::tool {
 namespace {
 
@@ -40,27 +42,26 @@ int write_whole_file(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-std::string write_output_files(const std::vector<OutputFile>& files) {
+void write_output_files(const std::vector<OutputFile>& files) {
   std::vector<std::string> temporaries;
   const auto fail = [&](const std::string& target, int error) {
     for (const std::string& t : temporaries)
       ::unlink(t.c_str());
-    return target + ": cannot write: " + std::strerror(error);
+    throw ToolError::cannot_write(target, std::strerror(error));
   };
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string temporary = temporary_path(files[i].path, i);
     if (const int error = write_whole_file(temporary, files[i].bytes); error != 0)
-      return fail(files[i].path, error);
+      fail(files[i].path, error);
     temporaries.push_back(temporary);
   }
   for (size_t i = 0; i < files.size(); ++i) {
     if (std::rename(temporaries[i].c_str(), files[i].path.c_str()) != 0) {
       const int error = errno;
       temporaries.erase(temporaries.begin(), temporaries.begin() + static_cast<std::ptrdiff_t>(i));
-      return fail(files[i].path, error);
+      fail(files[i].path, error);
     }
   }
-  return {};
 }
 
 }  // namespace egadrv::tool

@@ -12,8 +12,8 @@ struct OutputFile {
 
 // Writes all the files or none: each is first written completely to a
 // temporary file beside its target, and only when all are written are they
-// renamed into place, so no target is ever left half-written. Returns an
-// empty string, or "PATH: cannot write: REASON".
-std::string write_output_files(const std::vector<OutputFile>& files);
+// renamed into place, so no target is ever left half-written. Throws
+// ToolError::cannot_write naming the target that failed.
+void write_output_files(const std::vector<OutputFile>& files);
 
 }  // namespace egadrv::tool

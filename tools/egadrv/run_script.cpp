@@ -6,9 +6,14 @@
 namespace egadrv::tool {
 namespace {
 
-std::string located(const std::string& file, const ScriptError& e) {
-  return file + ":" + std::to_string(e.at.line) + ":" + std::to_string(e.at.column) + ": " +
-         e.what();
+ScriptResult failed(ScriptResult result, const ToolError& failure) {
+  result.error = failure.what();
+  result.failure = failure;
+  return result;
+}
+
+ToolError located(const std::string& file, const ScriptError& e) {
+  return ToolError::in_script(file, e.at.line, e.at.column, e.what());
 }
 
 }  // namespace
@@ -20,8 +25,7 @@ ScriptResult run_script(std::string_view text, const std::optional<std::filesyst
   try {
     script = parse_script(text, base_dir);
   } catch (const ScriptError& e) {
-    result.error = located(options.script_name, e);
-    return result;
+    return failed(std::move(result), located(options.script_name, e));
   }
 
   const std::string image_name = options.image ? options.image_name : "built-in image";
@@ -29,22 +33,18 @@ ScriptResult run_script(std::string_view text, const std::optional<std::filesyst
     result.host = options.image ? std::make_unique<host::Host>(*options.image)
                                 : std::make_unique<host::Host>();
   } catch (const host::ImageError& e) {
-    result.error = image_name + ": " + e.what();
-    return result;
+    return failed(std::move(result), ToolError::in_file(image_name, e.what()));
   } catch (const host::HostError& e) {
-    result.error = image_name + ": " + e.what();
-    return result;
+    return failed(std::move(result), ToolError::in_file(image_name, e.what()));
   }
 
   result.host->machine().trace.set_enabled(options.trace);
   try {
     run_statements(script, *result.host, result.output, &result.capture);
   } catch (const ScriptError& e) {
-    result.error = located(options.script_name, e);
-    return result;
+    return failed(std::move(result), located(options.script_name, e));
   } catch (const host::ImageError& e) {
-    result.error = image_name + ": " + e.what();
-    return result;
+    return failed(std::move(result), ToolError::in_file(image_name, e.what()));
   }
   result.ok = true;
   return result;

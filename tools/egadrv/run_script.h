@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "egadrv/script_runner.h"
+#include "egadrv/tool_error.h"
 #include "host/host.h"
 
 namespace egadrv::tool {
@@ -24,7 +25,10 @@ struct RunOptions {
 struct ScriptResult {
   bool ok = false;
   std::string output;  // the lines the statements printed, also when a later one failed
-  std::string error;   // when not ok: "FILE:LINE:COL: message" or "IMAGE: message"
+  // When not ok: what went wrong, and its line as the user sees it,
+  // "FILE:LINE:COL: message" or "IMAGE: message".
+  std::optional<ToolError> failure;
+  std::string error;
   // The machine after the run; empty when the script did not parse or the
   // image did not load.
   std::unique_ptr<host::Host> host;
