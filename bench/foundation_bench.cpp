@@ -70,7 +70,7 @@ void BM_NoOpThroughHost(benchmark::State& state) {
   egadrv::host::Host host;
   host.init(0xA55A);
   for (auto _ : state)
-    host.call(18, {1, 2, 3});
+    host.call(egadrv::Slot::no_op, {1, 2, 3});
 }
 BENCHMARK(BM_NoOpThroughHost);
 

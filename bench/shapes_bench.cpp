@@ -18,36 +18,29 @@
 
 namespace {
 
+using egadrv::Slot;
 using egadrv::host::Host;
 
 constexpr int kShapes = 1000;
 
 struct Call {
-  uint8_t slot;
-  std::vector<uint32_t> args;
+  egadrv::Slot slot;
+  std::vector<egadrv::host::CallArg> args;
 };
 
 struct Span {
   uint16_t y, x1, x2;
 };
 
-uint32_t far(egadrv::FarPtr p) {
-  return (uint32_t{p.segment} << 16) | p.offset;
-}
-
 // The screen open, the window the whole screen at divisor 1, colour 1, OR.
 std::unique_ptr<Host> open_screen() {
   auto host = std::make_unique<Host>();
   host->init(0xA55A);
   const egadrv::FarPtr out = host->reserve(4);
-  host->call(0, {far(out), 1, far(egadrv::far_add(out, 2))});  // open_display
-  host->call(11, {0, 0, 639, 349});                            // set_clip_window
-  host->call(8, {1});                                          // set_color
+  host->call(Slot::open_display, {out, 1, egadrv::far_add(out, 2)});
+  host->call(Slot::set_clip_window, {0, 0, 639, 349});
+  host->call(Slot::set_color, {1});
   return host;
-}
-
-uint32_t w(int v) {
-  return static_cast<uint16_t>(v);
 }
 
 std::vector<Call> filled_circles() {
@@ -55,7 +48,7 @@ std::vector<Call> filled_circles() {
   std::uniform_int_distribution<int> x(50, 589), y(50, 299);
   std::vector<Call> calls;
   for (int i = 0; i < kShapes; ++i)
-    calls.push_back({21, {w(x(rng)), w(y(rng)), 50, 50, 1}});
+    calls.push_back({Slot::oval, {x(rng), y(rng), 50, 50, 1}});
   return calls;
 }
 
@@ -67,7 +60,7 @@ std::vector<Call> oblique_tracks() {
     const int x1 = x(rng), y1 = y(rng), x2 = x(rng), y2 = y(rng);
     const int dx = x2 - x1, dy = y2 - y1;
     if (dx == 0 || dy == 0 || dx == dy || dx == -dy) continue;
-    calls.push_back({41, {w(x1), w(y1), w(x2), w(y2), 21, 2}});
+    calls.push_back({Slot::draw_track, {x1, y1, x2, y2, 21, 2}});
   }
   return calls;
 }
@@ -79,9 +72,9 @@ std::vector<Call> thick_arcs() {
   std::vector<Call> calls;
   for (int i = 0; i < kShapes; ++i) {
     const int cx = x(rng), cy = y(rng), side = i % 2 ? 1 : -1;
-    calls.push_back({17,
-                     {w(cx), w(cy), w(cx + side * ray(rng)), w(cy - ray(rng)),
-                      w(cx + side * ray(rng)), w(cy + ray(rng)), w(radius(rng)), w(width(rng))}});
+    calls.push_back({Slot::thick_arc,
+                     {cx, cy, cx + side * ray(rng), cy - ray(rng), cx + side * ray(rng),
+                      cy + ray(rng), radius(rng), width(rng)}});
   }
   return calls;
 }

@@ -39,9 +39,8 @@ void BM_StrokeTextSlotScale4(benchmark::State& state) {
   host.init(0xA55A);
   set_up(host.driver(), host);
   const FarPtr text = place_counted(host, kText);
-  const uint32_t far = (static_cast<uint32_t>(text.segment) << 16) | text.offset;
   for (auto _ : state)
-    host.call(39, {far, 8, 200, kScale});
+    host.call(Slot::draw_counted_stroke_text, {text, 8, 200, kScale});
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kText.size()));
   state.SetLabel("characters");
 }

@@ -133,7 +133,7 @@ std::optional<std::string> Checker::call(uint8_t slot, Bytes& in, SlotFuzzStats*
       for (uint16_t b = 0; b < length; ++b)
         m.memory.write8(data_segment, static_cast<uint16_t>(offset + b), in.u8());
     }
-    args.push_back((uint32_t{data_segment} << 16) | offset);
+    args.push_back(host::packed_far(FarPtr{offset, data_segment}));
   }
 
   AccessLog writes;

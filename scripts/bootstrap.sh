@@ -4,7 +4,7 @@
 # an AddressSanitizer + UndefinedBehaviorSanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(build-essential cmake ninja-build clang libgtest-dev libbenchmark-dev libpng-dev
+packages=(build-essential cmake ninja-build clang lld llvm libgtest-dev libbenchmark-dev libpng-dev
           pkg-config)
 missing=()
 for p in "${packages[@]}"; do

@@ -14,7 +14,9 @@ namespace egadrv {
 // One loaded driver: all of its state, in its load-time values, and the PC
 // it runs on. Operations are free functions on Driver&.
 struct Driver {
-  explicit Driver(Pc& platform) : pc(platform) {}
+  // constexpr, so that the genuine image's one Driver is static data with
+  // no constructor to run at load time.
+  explicit constexpr Driver(Pc& platform) : pc(platform) {}
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;
 

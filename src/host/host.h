@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/interface/slot_args.h"
+#include "driver/interface/slot_id.h"
 #include "driver/platform/far_ptr.h"
+#include "host/call_arg.h"
 #include "host/cpu.h"
 #include "host/mz_image.h"
 #include "pcmodel/machine.h"
@@ -67,6 +70,22 @@ class Host {
   CallResult call(uint8_t slot, std::span<const uint32_t> args);
   CallResult call(uint8_t slot, std::initializer_list<uint32_t> args) {
     return call(slot, std::span<const uint32_t>(args.begin(), args.size()));
+  }
+  // The same call with the slot by name and far pointers as FarPtr.
+  CallResult call(Slot slot, std::span<const CallArg> args) {
+    uint32_t packed[2 * max_slot_args];  // more than any slot takes
+    if (args.size() > 2 * max_slot_args) {
+      std::vector<uint32_t> many;  // refused by the numbered call, with its message
+      for (const CallArg& a : args)
+        many.push_back(a.packed());
+      return call(slot_number(slot), many);
+    }
+    for (size_t i = 0; i < args.size(); ++i)
+      packed[i] = args[i].packed();
+    return call(slot_number(slot), std::span<const uint32_t>(packed, args.size()));
+  }
+  CallResult call(Slot slot, std::initializer_list<CallArg> args = {}) {
+    return call(slot, std::span<const CallArg>(args.begin(), args.size()));
   }
 
   // Host data: copies bytes into the host's data block, or reserves zeroed

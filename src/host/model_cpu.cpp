@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/frame/driver_init.h"
 #include "driver/frame/entry_table.h"
+#include "driver/frame/far_entry.h"
 #include "driver/frame/image_layout.h"
 
 namespace egadrv::host {
@@ -27,7 +27,8 @@ std::string where(uint16_t cs, uint16_t ip) {
 
 ModelCpu::ModelCpu(pcmodel::Machine& machine, uint16_t load_segment)
     : machine_(machine), load_segment_(load_segment), pc_(machine), driver_(pc_) {
-  pc_.set_code_segment(load_segment);
+  pc_.set_image(load_segment,
+                ImagePlaces{paragraphs_needed, image_entry_table_offset, image_sign_on_offset});
 }
 
 void ModelCpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
@@ -42,26 +43,17 @@ void ModelCpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
   regs.sp = static_cast<uint16_t>(regs.sp - 4);
   memory.write16(regs.ss, regs.sp, kReturnMarker);
   memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + 2), kReturnMarker);
-  const auto argument = [&](uint16_t word_from_top) {
-    return memory.read16(regs.ss, static_cast<uint16_t>(regs.sp + 4 + 2 * word_from_top));
-  };
 
-  SlotReturn result = 0;
-  uint16_t removed = 0;
-  if (ip == image_init_code_offset) {
-    result = driver_init(driver_, FarPtr{argument(0), argument(1)});
-    removed = 4;
-  } else {
-    uint8_t slot = slot_count;
+  uint16_t target = far_entry_init;
+  if (ip != image_init_code_offset) {
+    target = slot_count;
     for (uint8_t k = 0; k < slot_count; ++k)
-      if (slot_code_owner(k) == k && slot_code_offset(k) == ip) slot = k;
-    if (slot == slot_count) throw CpuFault("no driver code at " + where(cs, ip));
-    const uint8_t words = slot_info(slot).words;
-    uint16_t push_words[2 * max_slot_args];
-    for (uint8_t i = 0; i < words; ++i)
-      push_words[i] = argument(static_cast<uint16_t>(words - 1 - i));
-    removed = dispatch_slot(driver_, slot, push_words, &result);
+      if (slot_code_owner(k) == k && slot_code_offset(k) == ip) target = k;
+    if (target == slot_count) throw CpuFault("no driver code at " + where(cs, ip));
   }
+  const SlotReturn result =
+      run_far_entry(driver_, target, regs.ss, static_cast<uint16_t>(regs.sp + 4));
+  const uint16_t removed = far_entry_argument_bytes(target);
 
   const uint8_t opcode = memory.read8(cs, ip);
   uint16_t popped;

@@ -98,22 +98,38 @@ struct Initialised : ::testing::Test {
 TEST_F(Initialised, RasterOperationSlots) {
   Driver& d = host.driver();
   EXPECT_EQ(d.raster.raster_op, 0x10);
-  host.call(46, {});
+  host.call(Slot::set_xor_mode);
   EXPECT_EQ(d.raster.raster_op, 0x18);
-  host.call(47, {});
+  host.call(Slot::set_or_mode);
   EXPECT_EQ(d.raster.raster_op, 0x10);
-  host.call(48, {});
+  host.call(Slot::set_xor_mode_alt);
   EXPECT_EQ(d.raster.raster_op, 0x18);
   // They only store the byte: no port is written until something draws.
   host.machine().trace.set_enabled(true);
-  host.call(47, {});
+  host.call(Slot::set_or_mode);
   EXPECT_TRUE(host.machine().trace.events().empty());
+}
+
+TEST_F(Initialised, CallsByNameTakeWordsAndFarPointers) {
+  const FarPtr limits = host.reserve(4);
+  host.call(Slot::get_screen_limits, {limits, far_add(limits, 2)});
+  EXPECT_EQ(host.machine().memory.read16(limits.segment, limits.offset), 639);
+  EXPECT_EQ(host.machine().memory.read16(limits.segment, limits.offset + 2), 349);
+  host.call(Slot::set_origin, {-2, 0x8000});  // an int is taken modulo 2^16
+  EXPECT_EQ(host.driver().draw.origin_x, -2);
+  EXPECT_EQ(host.driver().draw.origin_y, -32768);
+  try {
+    host.call(Slot::no_op, {1, 2});
+    ADD_FAILURE() << "accepted";
+  } catch (const HostError& e) {
+    EXPECT_STREQ(e.what(), "slot 18 (no_op): takes 3 arguments, got 2");
+  }
 }
 
 TEST_F(Initialised, NoOpRemovesItsThreeWordsAndChangesNothing) {
   const std::vector<uint8_t> before = host.machine().memory.bytes();
   const auto planes = host.machine().adapter.packed_planes();
-  host.call(18, {0xFFFF, 0x8000, 7});  // a stack mismatch would throw
+  host.call(Slot::no_op, {0xFFFF, 0x8000, 7});  // a stack mismatch would throw
   const std::vector<uint8_t>& after = host.machine().memory.bytes();
   // Only the stack block below the host's stack pointer (return address and
   // arguments) may differ.
@@ -133,7 +149,7 @@ TEST_F(Initialised, EveryBuiltSlotRemovesExactlyItsArguments) {
     for (uint8_t i = 0; i < info.arg_count; ++i)
       if (is_far(info.args[i].kind)) {
         const FarPtr p = host.reserve(64);
-        args[i] = (uint32_t{p.segment} << 16) | p.offset;
+        args[i] = packed_far(p);
       }
     EXPECT_NO_THROW(host.call(k, args)) << slot_label(k);
     host.release_data();
@@ -169,21 +185,23 @@ TEST_F(Initialised, RefusesWhatItCannotCall) {
 
 TEST(HostErrors, CallsBeforeInitAndThroughADamagedTableFail) {
   Host host;
-  EXPECT_THROW(host.call(18, {1, 2, 3}), HostError);
+  EXPECT_THROW(host.call(Slot::no_op, {1, 2, 3}), HostError);
   host.init(0xA55A);
   // Point slot 18's entry at a byte that holds no driver code.
-  host.machine().memory.write16(host.load_segment(), image_entry_table_offset + 2 * 18, 0x0101);
-  EXPECT_THROW(host.call(18, {1, 2, 3}), CpuFault);
+  host.machine().memory.write16(host.load_segment(),
+                                image_entry_table_offset + 2 * slot_number(Slot::no_op), 0x0101);
+  EXPECT_THROW(host.call(Slot::no_op, {1, 2, 3}), CpuFault);
 }
 
 TEST(HostErrors, ATableEntryLeadingToAnotherSlotUnbalancesTheStack) {
   Host host;
   host.init(0xA55A);
   // Slot 18's entry now leads to slot 47's code, which takes no arguments.
-  host.machine().memory.write16(host.load_segment(), image_entry_table_offset + 2 * 18,
-                                slot_code_offset(47));
+  host.machine().memory.write16(host.load_segment(),
+                                image_entry_table_offset + 2 * slot_number(Slot::no_op),
+                                slot_code_offset(slot_number(Slot::set_or_mode)));
   try {
-    host.call(18, {1, 2, 3});
+    host.call(Slot::no_op, {1, 2, 3});
     ADD_FAILURE() << "accepted";
   } catch (const HostError& e) {
     EXPECT_STREQ(e.what(), "slot 18 (no_op) removed 0 bytes of arguments instead of 6");
@@ -198,18 +216,19 @@ TEST(HostErrors, ACorruptImageIsRefusedAtLoad) {
 
 TEST(HostErrors, AnImageWhoseCodeDoesNotReturnIsCaught) {
   MzImage image = build_driver_image();
-  image.module[slot_code_offset(18)] = 0x90;  // no far return in slot 18's cell
+  image.module[slot_code_offset(slot_number(Slot::no_op))] =
+      0x90;  // no far return in slot 18's cell
   Host host(image.serialize());
   host.init(0xA55A);
-  EXPECT_THROW(host.call(18, {1, 2, 3}), CpuFault);
+  EXPECT_THROW(host.call(Slot::no_op, {1, 2, 3}), CpuFault);
 }
 
 TEST(HostErrors, AReturnThatRemovesTheWrongBytesIsCaught) {
   MzImage image = build_driver_image();
-  image.module[slot_code_offset(18) + 1] = 4;  // RETF 4 where 6 are pushed
+  image.module[slot_code_offset(slot_number(Slot::no_op)) + 1] = 4;  // RETF 4 where 6 are pushed
   Host host(image.serialize());
   host.init(0xA55A);
-  EXPECT_THROW(host.call(18, {1, 2, 3}), CpuFault);
+  EXPECT_THROW(host.call(Slot::no_op, {1, 2, 3}), CpuFault);
 }
 
 }  // namespace

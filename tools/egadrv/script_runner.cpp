@@ -65,10 +65,6 @@ OutValue read_out(const pcmodel::Memory& memory, const SlotArg& arg, FarPtr at) 
   return out;
 }
 
-uint32_t far_value(FarPtr p) {
-  return (uint32_t{p.segment} << 16) | p.offset;
-}
-
 // Lines the driver printed through DOS since `from`, as "dos: TEXT".
 void console_lines(const std::string& console, size_t from, std::string& out) {
   size_t start = from;
@@ -103,13 +99,13 @@ void run_call(const Statement& s, host::Host& host, std::string& out,
         values.push_back(a.value);
         break;
       case Argument::Kind::datum:
-        values.push_back(far_value(host.place(a.bytes)));
+        values.push_back(host::packed_far(host.place(a.bytes)));
         break;
       case Argument::Kind::out: {
         const SlotArg& arg = info.args[i];
         const FarPtr at = host.reserve(out_storage_bytes(arg.kind));
         out_places.emplace_back(arg, at);
-        values.push_back(far_value(at));
+        values.push_back(host::packed_far(at));
         break;
       }
     }

@@ -1,7 +1,6 @@
 #include "driver/frame/driver_init.h"
 
 #include "driver/driver.h"
-#include "driver/frame/image_layout.h"
 #include "driver/frame/load_request.h"
 
 namespace egadrv {
@@ -14,17 +13,18 @@ uint16_t driver_init(Driver& d, FarPtr request) {
     pc.poke16(request.segment, static_cast<uint16_t>(request.offset + load_request_device_word),
               device_word);
   const uint16_t code_segment = pc.code_segment();
+  const ImagePlaces image = pc.image_places();
   if (signature != signature_quiet) {
-    pc.dos_resize(code_segment, paragraphs_needed);  // a refusal is ignored
-    pc.dos_print(FarPtr{image_sign_on_offset, code_segment});
+    pc.dos_resize(code_segment, image.paragraphs);  // a refusal is ignored
+    pc.dos_print(FarPtr{image.sign_on, code_segment});
   }
   pc.poke16(request.segment, static_cast<uint16_t>(request.offset + load_request_interface_code),
             interface_code);
   pc.poke16(request.segment, static_cast<uint16_t>(request.offset + load_request_table_segment),
             code_segment);
   pc.poke16(request.segment, static_cast<uint16_t>(request.offset + load_request_table_offset),
-            image_entry_table_offset);
-  return paragraphs_needed;
+            image.entry_table);
+  return image.paragraphs;
 }
 
 }  // namespace egadrv

@@ -12,6 +12,8 @@
 //   memory:  peek8, peek16, poke8, poke16 at (segment, offset), offsets
 //            wrapping within their segment
 //   code_segment: the paragraph the driver's code runs at
+//   image_places: where the running image keeps its entry table and notice,
+//            and the paragraphs it occupies
 
 #if defined(EGADRV_PLATFORM_DOS16)
 #include "driver/platform/pc_dos16.h"

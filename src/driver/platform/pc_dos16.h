@@ -4,6 +4,14 @@
 
 #include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
+#include "driver/platform/image_places.h"
+
+// Symbols of the image's link (src/image/image.ld): its entry table, its
+// sign-on notice, and the paragraphs from its first byte to its end, private
+// stack included (an absolute symbol whose address is the count).
+extern "C" const char image_entry_table[];
+extern "C" const char image_sign_on[];
+extern "C" const char image_paragraphs[];
 
 namespace egadrv {
 
@@ -91,6 +99,10 @@ class Pc {
     poke8(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
   }
 
+  ImagePlaces image_places() const {
+    return {offset_of(image_paragraphs), offset_of(image_entry_table), offset_of(image_sign_on)};
+  }
+
   uint16_t code_segment() const {
     uint16_t cs;
     __asm__("movw %%cs, %0" : "=r"(cs));
@@ -98,6 +110,9 @@ class Pc {
   }
 
  private:
+  static uint16_t offset_of(const void* p) {
+    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
+  }
   static void out_pair(uint16_t port, uint8_t index, uint8_t value) {
     __asm__ volatile("outb %%al, %%dx" : : "a"(index), "d"(port));
     __asm__ volatile("outb %%al, %%dx" : : "a"(value), "d"(static_cast<uint16_t>(port + 1)));

@@ -4,6 +4,7 @@
 
 #include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
+#include "driver/platform/image_places.h"
 #include "pcmodel/machine.h"
 
 namespace egadrv {
@@ -61,14 +62,20 @@ class Pc {
   }
 
   uint16_t code_segment() const { return code_segment_; }
-  // Set by whatever loaded the driver: the paragraph its image starts at.
-  void set_code_segment(uint16_t segment) { code_segment_ = segment; }
+  ImagePlaces image_places() const { return image_places_; }
+  // Set by whatever loaded the driver: the paragraph its image starts at and
+  // where that image keeps its parts.
+  void set_image(uint16_t segment, ImagePlaces places) {
+    code_segment_ = segment;
+    image_places_ = places;
+  }
 
  private:
   static DosResult convert(pcmodel::Dos::Result r) { return {r.ok, r.value, r.largest}; }
 
   pcmodel::Machine* m_;
   uint16_t code_segment_ = 0;
+  ImagePlaces image_places_{0, 0, 0};
 };
 
 }  // namespace egadrv
