@@ -13,7 +13,9 @@ inline constexpr uint16_t device_word = 2;
 
 inline constexpr uint16_t table_zoom_none = 0xFFFF;
 
-struct SavedDrawState {
+// The settings of the drawing state, with their load-time values: what
+// save_state keeps and restore_state brings back, as one record.
+struct DrawSettings {
   uint8_t color = 0x0F;
   uint16_t zoom = 1;
   int16_t current_x = 0;
@@ -26,27 +28,19 @@ struct SavedDrawState {
   int16_t origin_y = 0;
 };
 
-// The one drawing state, with its load-time values.
-struct DrawState {
-  uint8_t color = 0x0F;
-  uint16_t zoom = 1;
+// The one drawing state: the settings (reached as d.draw.color and so on),
+// the ZoomTable's bookkeeping, which save and restore leave alone, and the
+// saved settings.
+struct DrawState : DrawSettings {
   uint16_t table_zoom = table_zoom_none;  // divisor the ZoomTable holds
-  int16_t current_x = 0;
-  int16_t current_y = 0;
-  int16_t clip_xmin = 0;
-  int16_t clip_ymin = 0;
-  int16_t clip_xmax = 0;
-  int16_t clip_ymax = 0;
-  int16_t origin_x = 0;
-  int16_t origin_y = 0;
-  uint16_t zoom_table = 0;  // DOS paragraph of the ZoomTable; 0 = none
+  uint16_t zoom_table = 0;                // DOS paragraph of the ZoomTable; 0 = none
   // Entries the ZoomTable's block offers through its one segment (0 = none);
   // a rebuild that would need more is refused.
   uint16_t zoom_table_entries = 0;
   // Entries 0 .. zoom_table_built - 1 hold the mapping for table_zoom (the
   // identity while table_zoom is none); lookups never read past them.
   uint16_t zoom_table_built = 0;
-  SavedDrawState saved;
+  DrawSettings saved;
 };
 
 }  // namespace egadrv
