@@ -27,17 +27,18 @@ using testing::run_tool;
 using testing::TempDir;
 using testing::ToolRun;
 
-constexpr const char* kScript = "open_display _ 4 _\nset_color 1\nline 0 0 639 349\n";
-constexpr const char* kLines = "open_display -> 0x0000 buffer=";
+// A script drawing one diagonal line, and how the line it prints starts.
+constexpr const char* line_script = "open_display _ 4 _\nset_color 1\nline 0 0 639 349\n";
+constexpr const char* lines_start = "open_display -> 0x0000 buffer=";
 
-// The files a run of kScript writes to plain new paths, to compare with.
+// The files a run of line_script writes to plain new paths, to compare with.
 struct Expected {
   std::string pbm, planes, png;
 };
 
 Expected expected_outputs() {
   TempDir dir;
-  dir.write("s.egs", kScript);
+  dir.write("s.egs", line_script);
   const ToolRun r = run_tool(dir, "run s.egs --pbm s.pbm --planes s.planes -o s.png");
   EXPECT_EQ(r.status, 0) << r.err;
   return {dir.read("s.pbm"), dir.read("s.planes"), dir.read("s.png")};
@@ -96,16 +97,16 @@ ToolRun run_tool_limited(const TempDir& dir, const TempDir& streams,
 TEST(OutputFiles, DashWritesToStandardOutputAndTheLinesToStandardError) {
   const Expected expected = expected_outputs();
   TempDir dir;
-  dir.write("s.egs", kScript);
+  dir.write("s.egs", line_script);
   const std::vector<uint8_t> image = host::build_driver_image().serialize();
   const struct {
     const char* args;
     std::string out;
     const char* err;  // how standard error starts
   } cases[] = {
-      {"run s.egs --pbm -", expected.pbm, kLines},
-      {"run s.egs --planes - --pbm s.pbm", expected.planes, kLines},
-      {"run s.egs -o -", expected.png, kLines},
+      {"run s.egs --pbm -", expected.pbm, lines_start},
+      {"run s.egs --planes - --pbm s.pbm", expected.planes, lines_start},
+      {"run s.egs -o -", expected.png, lines_start},
       {"image -o -", std::string(image.begin(), image.end()), ""},
   };
   for (const auto& c : cases) {
@@ -129,7 +130,7 @@ TEST(OutputFiles, DashWritesToStandardOutputAndTheLinesToStandardError) {
 TEST(OutputFiles, AFifoIsWrittenInPlace) {
   const Expected expected = expected_outputs();
   TempDir dir;
-  dir.write("s.egs", kScript);
+  dir.write("s.egs", line_script);
   ASSERT_EQ(::mkfifo((dir / "planes").c_str(), 0666), 0);
   // Opened for reading before the tool runs, so that its open for writing
   // does not wait; a wrong implementation that replaces the FIFO leaves the
@@ -185,7 +186,7 @@ TEST(OutputFiles, ASymbolicLinkIsWrittenThroughAndStaysALink) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    dir.write("s.egs", kScript);
+    dir.write("s.egs", line_script);
     std::filesystem::create_directory(dir.path() / "sub");
     dir.write("real.pbm", "old");
     dir.write("sub/real.pbm", "old");
@@ -211,7 +212,7 @@ TEST(OutputFiles, AnUnwritablePlaceFailsWithStatusOneAndLeavesNothing) {
   // through a regular file, a directory as the target and a missing
   // directory fail for every user alike.
   TempDir dir;
-  dir.write("s.egs", kScript);
+  dir.write("s.egs", line_script);
   dir.write("file", "");
   std::filesystem::create_directory(dir.path() / "dir");
   std::filesystem::create_symlink("file/x.pbm", dir.path() / "link");
@@ -237,7 +238,7 @@ TEST(OutputFiles, AnUnwritablePlaceFailsWithStatusOneAndLeavesNothing) {
 
 TEST(OutputFiles, AWriteThatFailsPartWayLeavesEveryTargetAsItWas) {
   TempDir dir, streams;
-  dir.write("s.egs", kScript);
+  dir.write("s.egs", line_script);
   dir.write("s.planes", "old");
   // 100,000 bytes: the PBM (28,011) fits, the planes (262,144) do not.
   const ToolRun files = run_tool_limited(

@@ -110,7 +110,7 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
   // With an output on standard output the statements' lines go to standard
   // error, so that the output can be piped on unmixed.
   const bool output_on_stdout = std::ranges::any_of(
-      output_paths(o), [](const std::string& path) { return path == kStandardOutputName; });
+      output_paths(o), [](const std::string& path) { return path == standard_output_name; });
   std::ostream& lines = output_on_stdout ? err : out;
   if (print_output) lines << result.output << std::flush;
   if (!result.ok) throw *result.failure;
@@ -144,7 +144,7 @@ void check_outputs(const Options& o) {
   const std::vector<std::string> paths = output_paths(o);
   for (auto p = paths.begin(); p != paths.end(); ++p) {
     if (std::find(paths.begin(), p, *p) == p) continue;
-    if (*p == kStandardOutputName)
+    if (*p == standard_output_name)
       throw ToolError::usage("only one output can go to standard output ('-')");
     throw ToolError::usage("'" + *p + "' given for two outputs");
   }

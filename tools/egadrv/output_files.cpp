@@ -29,7 +29,7 @@ struct Target {
 };
 
 // The most symbolic links followed before giving up, as the kernel does.
-constexpr int kMostLinks = 40;
+constexpr int most_links = 40;
 
 // An error number, or 0.
 using Errno = int;
@@ -42,7 +42,7 @@ Errno through_links(std::filesystem::path& path) {
     struct stat status;
     if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT ? 0 : errno;
     if (!S_ISLNK(status.st_mode)) return 0;
-    if (links == kMostLinks) return ELOOP;
+    if (links == most_links) return ELOOP;
     std::error_code error;
     const std::filesystem::path link = std::filesystem::read_symlink(path, error);
     if (error) return error.value();
@@ -52,7 +52,7 @@ Errno through_links(std::filesystem::path& path) {
 
 // How `file` is written and where; on a failure the error number.
 Errno plan(const std::string& file, size_t index, Target& target) {
-  if (file == kStandardOutputName) {
+  if (file == standard_output_name) {
     target.way = Way::standard_output;
     return 0;
   }
@@ -110,7 +110,7 @@ Errno write_stream(std::ostream& stream, const std::string& bytes) {
 
 // The name a target has in a message.
 std::string shown_name(const std::string& file) {
-  return file == kStandardOutputName ? "standard output" : file;
+  return file == standard_output_name ? "standard output" : file;
 }
 
 Errno write_target(const Target& target, const std::string& bytes, std::ostream& standard_output) {
@@ -159,7 +159,7 @@ void write_output_files(const std::vector<OutputFile>& files, std::ostream& stan
 
 void finish_standard_output(std::ostream& standard_output) {
   if (const Errno error = write_stream(standard_output, {}); error != 0)
-    throw ToolError::cannot_write(shown_name(kStandardOutputName), std::strerror(error));
+    throw ToolError::cannot_write(shown_name(standard_output_name), std::strerror(error));
 }
 
 }  // namespace egadrv::tool

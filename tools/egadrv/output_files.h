@@ -7,7 +7,7 @@
 namespace egadrv::tool {
 
 // The file name that stands for standard output.
-inline constexpr const char* kStandardOutputName = "-";
+inline constexpr const char* standard_output_name = "-";
 
 struct OutputFile {
   std::string path;
