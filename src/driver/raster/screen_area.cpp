@@ -5,7 +5,7 @@
 #include "driver/interface/slots.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/frame_buffer.h"
-#include "driver/state/draw_state.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 void save_screen_area(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -4,10 +4,6 @@
 
 namespace egadrv {
 
-// Device limits of mode 0x0F.
-inline constexpr int16_t max_x = 639;
-inline constexpr int16_t max_y = 349;
-inline constexpr int16_t screen_width = 640;
 // The constant the handshake reports beside the limits.
 inline constexpr uint16_t device_word = 2;
 
@@ -27,6 +23,23 @@ struct DrawSettings {
   int16_t origin_x = 0;
   int16_t origin_y = 0;
 };
+
+// Copies the settings field by field: a copy of the whole record would be
+// one block move, which the 16-bit build makes a string instruction, and the
+// genuine image has none (scripts/check-image-code.sh).
+constexpr void copy_settings(DrawSettings& to, const DrawSettings& from) {
+  to.color = from.color;
+  to.zoom = from.zoom;
+  to.current_x = from.current_x;
+  to.current_y = from.current_y;
+  to.clip_xmin = from.clip_xmin;
+  to.clip_ymin = from.clip_ymin;
+  to.clip_xmax = from.clip_xmax;
+  to.clip_ymax = from.clip_ymax;
+  to.origin_x = from.origin_x;
+  to.origin_y = from.origin_y;
+}
+static_assert(sizeof(DrawSettings) == 20, "copy_settings copies every setting");
 
 // The one drawing state: the settings (reached as d.draw.color and so on),
 // the ZoomTable's bookkeeping, which save and restore leave alone, and the

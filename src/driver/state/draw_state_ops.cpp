@@ -4,6 +4,7 @@
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/state/zoom_table.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 
@@ -58,7 +59,7 @@ void move_rel(Driver& d, int16_t dx, int16_t dy) {
 }
 
 void save_state(Driver& d) {
-  d.draw.saved = static_cast<const DrawSettings&>(d.draw);
+  copy_settings(d.draw.saved, d.draw);
 }
 
 // The saved divisor comes back without a rebuild (table_zoom is not a
@@ -67,7 +68,7 @@ void save_state(Driver& d) {
 // sets the plane mask.
 void restore_state(Driver& d) {
   DrawState& s = d.draw;
-  static_cast<DrawSettings&>(s) = s.saved;
+  copy_settings(s, s.saved);
   set_color(d, s.color);
 }
 

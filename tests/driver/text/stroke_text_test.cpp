@@ -13,6 +13,7 @@
 #include "driver/frame/lifecycle.h"
 #include "driver/state/draw_state_ops.h"
 #include "driver/text/bitmap_text.h"
+#include "ega/screen.h"
 #include "host/host.h"
 
 namespace egadrv {
@@ -127,7 +128,7 @@ class Scene {
   // True while no byte of video memory beyond the visible picture was set.
   bool beyond_screen_untouched() {
     const auto& planes = host_.machine().adapter.packed_planes();
-    for (uint32_t o = pcmodel::EgaAdapter::kVisibleBytes; o < planes.size(); ++o)
+    for (uint32_t o = visible_bytes; o < planes.size(); ++o)
       if (planes[o] != 0) return false;
     return true;
   }

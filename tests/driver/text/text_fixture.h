@@ -9,6 +9,7 @@
 #include "driver/driver.h"
 #include "driver/frame/lifecycle.h"
 #include "driver/state/draw_state_ops.h"
+#include "ega/screen.h"
 #include "pcmodel/machine.h"
 
 namespace egadrv::test {
@@ -81,7 +82,7 @@ struct TextFixture {
   }
   // Whether anything outside the visible picture was written.
   bool spare_memory_untouched() const {
-    for (uint32_t o = pcmodel::EgaAdapter::kVisibleBytes; o < pcmodel::EgaAdapter::kOffsets; ++o)
+    for (uint32_t o = visible_bytes; o < pcmodel::EgaAdapter::kOffsets; ++o)
       if (machine.adapter.packed(static_cast<uint16_t>(o)) != 0) return false;
     return true;
   }
