@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,6 +166,38 @@ TEST(OutputFiles, AFifoIsWrittenInPlace) {
   EXPECT_TRUE(S_ISFIFO(status.st_mode));
   EXPECT_EQ(dir.read("s.pbm"), expected.pbm);
   EXPECT_EQ(dir.names(), (std::set<std::string>{"s.egs", "planes", "s.pbm"}));
+}
+
+TEST(OutputFiles, ACharacterDeviceIsWrittenInPlace) {
+  // The test makes its own nodes for the null and full devices inside its
+  // directory, so that a wrong implementation can replace only those.
+  TempDir dir;
+  dir.write("s.egs", line_script);
+  if (::mknod((dir / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0 ||
+      ::mknod((dir / "full").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0 ||
+      ::access((dir / "null").c_str(), W_OK) != 0)
+    GTEST_SKIP() << "cannot make device nodes here";
+  const struct {
+    const char* device;
+    int status;
+    const char* err;
+    std::set<std::string> names;
+  } cases[] = {
+      {"null", 0, "", {"s.egs", "null", "full", "s.pbm"}},
+      // Nothing else is written when the device refuses the bytes.
+      {"full", 1, "full: cannot write: No space left on device\n", {"s.egs", "null", "full"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    std::filesystem::remove(dir.path() / "s.pbm");
+    const ToolRun r = run_tool(dir, std::string("run s.egs --pbm s.pbm --planes ") + c.device);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(dir.names(), c.names);
+    struct stat status;
+    ASSERT_EQ(::lstat((dir / c.device).c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+  }
 }
 
 TEST(OutputFiles, ASymbolicLinkIsWrittenThroughAndStaysALink) {

@@ -234,10 +234,6 @@ int slots(const std::vector<std::string>& args, std::ostream& out) {
   return kExitOk;
 }
 
-}  // namespace
-
-namespace {
-
 int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) throw ToolError::usage("no command");
   const std::string& command = args[0];
