@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ega/screen.h"
 #include "pcmodel/machine.h"
 #include "pcmodel/trace.h"
 
@@ -79,9 +80,9 @@ class MachineView {
   std::vector<Point> lit() const {
     std::vector<Point> points;
     const std::vector<uint8_t> bytes = rows();
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x)
-        if (bytes[y * 80 + x / 8] & (0x80 >> (x & 7))) points.emplace_back(x, y);
+    for (int y = 0; y < screen_rows; ++y)
+      for (int x = 0; x < screen_width; ++x)
+        if (bytes[y * bytes_per_row + x / 8] & (0x80 >> (x & 7))) points.emplace_back(x, y);
     return points;
   }
   int lit_count() const {
@@ -93,7 +94,7 @@ class MachineView {
   }
   // The smallest rectangle holding every lit pixel of the region, corners
   // included.
-  Box lit_box(int x0 = 0, int y0 = 0, int x1 = 639, int y1 = 349) const {
+  Box lit_box(int x0 = 0, int y0 = 0, int x1 = max_x, int y1 = max_y) const {
     Box b;
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x)
@@ -110,27 +111,27 @@ class MachineView {
   // All four planes of the visible offsets, one packed word per offset.
   std::vector<uint32_t> planes() const {
     const std::vector<uint32_t>& all = adapter().packed_planes();
-    return std::vector<uint32_t>(all.begin(), all.begin() + pcmodel::EgaAdapter::kVisibleBytes);
+    return std::vector<uint32_t>(all.begin(), all.begin() + visible_bytes);
   }
   // The pixels whose bit is set in plane `p`, over the visible offsets.
   PixelSet plane_pixels(int p = 0) const {
     PixelSet pixels;
-    for (uint16_t o = 0; o < pcmodel::EgaAdapter::kVisibleBytes; ++o) {
+    for (uint16_t o = 0; o < visible_bytes; ++o) {
       const uint8_t bits = plane(p, o);
       for (int b = 0; b < 8; ++b)
-        if (bits & (0x80 >> b)) pixels.insert({(o % 80) * 8 + b, o / 80});
+        if (bits & (0x80 >> b)) pixels.insert({(o % bytes_per_row) * 8 + b, o / bytes_per_row});
     }
     return pixels;
   }
   // Fills the four planes of every offset beyond the visible ones with a
   // marker, so a stray write there shows.
   void mark_spare_memory() const {
-    for (uint32_t o = pcmodel::EgaAdapter::kVisibleBytes; o < pcmodel::EgaAdapter::kOffsets; ++o)
+    for (uint32_t o = visible_bytes; o < pcmodel::EgaAdapter::kOffsets; ++o)
       for (int p = 0; p < 4; ++p)
         adapter().set_plane_byte(p, static_cast<uint16_t>(o), spare_marker(o, p));
   }
   bool spare_memory_intact() const {
-    for (uint32_t o = pcmodel::EgaAdapter::kVisibleBytes; o < pcmodel::EgaAdapter::kOffsets; ++o)
+    for (uint32_t o = visible_bytes; o < pcmodel::EgaAdapter::kOffsets; ++o)
       for (int p = 0; p < 4; ++p)
         if (plane(p, static_cast<uint16_t>(o)) != spare_marker(o, p)) return false;
     return true;
@@ -138,7 +139,7 @@ class MachineView {
   // Whether every plane beyond the visible offsets is still 0.
   bool spare_memory_untouched() const {
     const std::vector<uint32_t>& all = adapter().packed_planes();
-    for (uint32_t o = pcmodel::EgaAdapter::kVisibleBytes; o < all.size(); ++o)
+    for (uint32_t o = visible_bytes; o < all.size(); ++o)
       if (all[o] != 0) return false;
     return true;
   }

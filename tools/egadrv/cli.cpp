@@ -1,5 +1,6 @@
 #include "egadrv/cli.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -26,7 +27,8 @@ constexpr const char* kUsage =
     "         --pbm FILE   the screen as binary PBM, 640 x 350\n"
     "         --planes FILE  the adapter's four 64 KiB planes\n"
     "         --trace FILE   every port write, video access and BIOS/DOS call\n"
-    "         --capture FILE  the scan lines of the last capture_rows, as PBM\n";
+    "         --capture FILE  the scan lines of the last capture_rows, as PBM\n"
+    "         (FILE - is standard output)\n";
 
 // Inputs larger than this are refused rather than read (a script or image
 // path may name a device that never ends).
@@ -77,6 +79,14 @@ Options parse_options(const std::vector<std::string>& args, unsigned allowed) {
   return o;
 }
 
+// The files the outputs asked for go to, in the order they are written.
+std::vector<std::string> output_paths(const Options& o) {
+  std::vector<std::string> paths;
+  for (const auto* path : {&o.png, &o.pbm, &o.planes, &o.trace, &o.capture})
+    if (*path) paths.push_back(**path);
+  return paths;
+}
+
 // A script or image file, whole.
 std::string read_input(const std::string& path) {
   std::string bytes;
@@ -88,7 +98,7 @@ std::string read_input(const std::string& path) {
 // run and demo: the script, then the outputs asked for.
 int run_command(const Options& o, std::string_view script, const RunOptions& base_options,
                 const std::optional<std::filesystem::path>& base_dir, bool print_output,
-                std::ostream& out) {
+                std::ostream& out, std::ostream& err) {
   RunOptions options = base_options;
   options.trace = o.trace.has_value();
   if (o.image) {
@@ -97,8 +107,14 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
     options.image_name = *o.image;
   }
   const ScriptResult result = run_script(script, base_dir, options);
-  if (print_output) out << result.output << std::flush;
+  // With an output on standard output the statements' lines go to standard
+  // error, so that the output can be piped on unmixed.
+  const bool output_on_stdout = std::ranges::any_of(
+      output_paths(o), [](const std::string& path) { return path == standard_output_name; });
+  std::ostream& lines = output_on_stdout ? err : out;
+  if (print_output) lines << result.output << std::flush;
   if (!result.ok) throw *result.failure;
+  if (!output_on_stdout) finish_standard_output(out);
 
   const pcmodel::Machine& machine = result.host->machine();
   std::vector<OutputFile> files;
@@ -120,22 +136,22 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
     if (why) throw ToolError::in_file(*o.capture, why);
     files.push_back({*o.capture, capture_pbm_output(machine.memory, *result.capture)});
   }
-  write_output_files(files);
+  write_output_files(files, out);
   return kExitOk;
 }
 
 void check_outputs(const Options& o) {
-  std::vector<std::string> paths;
-  for (const auto* path : {&o.png, &o.pbm, &o.planes, &o.trace, &o.capture}) {
-    if (!*path) continue;
-    for (const std::string& p : paths)
-      if (p == **path) throw ToolError::usage("'" + p + "' given for two outputs");
-    paths.push_back(**path);
+  const std::vector<std::string> paths = output_paths(o);
+  for (auto p = paths.begin(); p != paths.end(); ++p) {
+    if (std::find(paths.begin(), p, *p) == p) continue;
+    if (*p == standard_output_name)
+      throw ToolError::usage("only one output can go to standard output ('-')");
+    throw ToolError::usage("'" + *p + "' given for two outputs");
   }
   if (o.aspect && !o.png) throw ToolError::usage("--aspect needs -o FILE.png");
 }
 
-int run(const std::vector<std::string>& args, std::ostream& out) {
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Options o = parse_options(args, kOutputs | kImageIn);
   if (o.positional.size() != 1)
     throw ToolError::usage(o.positional.empty() ? "run needs a SCRIPT" : "run takes one SCRIPT");
@@ -146,25 +162,25 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   options.script_name = path;
   std::filesystem::path base = std::filesystem::path(path).parent_path();
   if (base.empty()) base = ".";
-  return run_command(o, text, options, base, true, out);
+  return run_command(o, text, options, base, true, out, err);
 }
 
-int demo(const std::vector<std::string>& args, std::ostream& out) {
+int demo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options o = parse_options(args, kOutputs | kImageIn);
   if (!o.positional.empty()) throw ToolError::usage("demo takes no SCRIPT");
   if (!o.png) o.png = "demo.png";
   check_outputs(o);
   RunOptions options;
   options.script_name = "demo.egs";
-  return run_command(o, demo_script(), options, std::nullopt, false, out);
+  return run_command(o, demo_script(), options, std::nullopt, false, out, err);
 }
 
-int image(const std::vector<std::string>& args) {
+int image(const std::vector<std::string>& args, std::ostream& out) {
   const Options o = parse_options(args, kPngOnly);
   if (!o.positional.empty()) throw ToolError::usage("image takes no arguments besides -o FILE");
   if (!o.png) throw ToolError::usage("image needs -o FILE");
   const std::vector<uint8_t> file = host::build_driver_image().serialize();
-  write_output_files({{*o.png, std::string(file.begin(), file.end())}});
+  write_output_files({{*o.png, std::string(file.begin(), file.end())}}, out);
   return kExitOk;
 }
 
@@ -218,16 +234,12 @@ int slots(const std::vector<std::string>& args, std::ostream& out) {
   return kExitOk;
 }
 
-}  // namespace
-
-namespace {
-
-int run_command_line(const std::vector<std::string>& args, std::ostream& out) {
+int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) throw ToolError::usage("no command");
   const std::string& command = args[0];
-  if (command == "run") return run(args, out);
-  if (command == "demo") return demo(args, out);
-  if (command == "image") return image(args);
+  if (command == "run") return run(args, out, err);
+  if (command == "demo") return demo(args, out, err);
+  if (command == "image") return image(args, out);
   if (command == "slots") return slots(args, out);
   if (command == "help" || command == "-h" || command == "--help") {
     out << kUsage;
@@ -240,7 +252,9 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out) {
 
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
-    return run_command_line(args, out);
+    const int status = run_command_line(args, out, err);
+    finish_standard_output(out);
+    return status;
   } catch (const ToolError& e) {
     return report(e, kUsage, err);
   } catch (const std::exception& e) {

@@ -1,9 +1,11 @@
 #include "driver/raster/bresenham_line.h"
 
+#include "driver/base/word.h"
 #include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/raster/raster_line.h"
 #include "driver/raster/screen_bounds.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {
@@ -91,8 +93,8 @@ void y_major_on_screen(Pc& pc, int16_t x, int16_t y, int16_t adx, int16_t ady, b
 template <bool Dashed>
 void walk_clipped(Pc& pc, bool x_major, int32_t major, int32_t minor, int32_t major_len,
                   int32_t minor_len, int32_t minor_step) {
-  const int32_t major_max = x_major ? screen_max_x : screen_max_y;
-  const int32_t minor_max = x_major ? screen_max_y : screen_max_x;
+  const int32_t major_max = x_major ? max_x : max_y;
+  const int32_t minor_max = x_major ? max_y : max_x;
   const int32_t first = major < 0 ? -major : 0;
   const int32_t last = major_len < major_max - major ? major_len : major_max - major;
   if (first > last) return;
@@ -140,16 +142,12 @@ template <bool Dashed>
 void walk(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const int32_t dx = int32_t{x2} - x1;
   const int32_t dy = int32_t{y2} - y1;
-  const int32_t adx = dx < 0 ? -dx : dx;
-  const int32_t ady = dy < 0 ? -dy : dy;
+  const int32_t adx = abs32(dx);
+  const int32_t ady = abs32(dy);
   const bool x_major = adx >= ady;
   if (x_major ? x1 > x2 : y1 > y2) {
-    int16_t t = x1;
-    x1 = x2;
-    x2 = t;
-    t = y1;
-    y1 = y2;
-    y2 = t;
+    swap_values(x1, x2);
+    swap_values(y1, y2);
   }
   const bool fits = on_screen(x1, y1) && on_screen(x2, y2);
   if (x_major) {

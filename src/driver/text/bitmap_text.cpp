@@ -1,11 +1,13 @@
 #include "driver/text/bitmap_text.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/frame/adapter_description.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/text/bitmap_font.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {
@@ -14,10 +16,6 @@ constexpr int16_t cell_width = 8;
 constexpr int16_t cell_height = 8;
 constexpr uint8_t bar_flag = 0x80;
 constexpr uint8_t code_mask = 0x7F;
-
-constexpr int16_t add16(int16_t a, int16_t b) {
-  return static_cast<int16_t>(a + b);
-}
 
 // Eight pixels starting k columns into the byte at `offset`: one byte when
 // k = 0, otherwise the high part here and the low bits of `bits` at the top

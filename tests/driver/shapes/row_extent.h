@@ -4,6 +4,8 @@
 #include <ostream>
 #include <vector>
 
+#include "ega/screen.h"
+
 namespace egadrv::testing {
 
 // Lit extent of one scan line: first and last lit column, and whether every
@@ -19,13 +21,13 @@ inline void PrintTo(const RowExtent& e, std::ostream* os) {
   *os << e.first << ".." << e.last << (e.solid ? "" : " gaps");
 }
 
-// The extent of each of the 350 scan lines of the visible screen's bytes.
+// The extent of each scan line of the visible screen's bytes.
 inline std::vector<RowExtent> row_extents(const std::vector<uint8_t>& rows) {
-  std::vector<RowExtent> out(350);
-  for (int y = 0; y < 350; ++y) {
+  std::vector<RowExtent> out(screen_rows);
+  for (int y = 0; y < screen_rows; ++y) {
     RowExtent& e = out[y];
-    for (int x = 0; x < 640; ++x) {
-      if (!(rows[y * 80 + x / 8] & (0x80 >> (x & 7)))) continue;
+    for (int x = 0; x < screen_width; ++x) {
+      if (!(rows[y * bytes_per_row + x / 8] & (0x80 >> (x & 7)))) continue;
       if (e.first < 0) e.first = x;
       if (e.last >= 0 && x != e.last + 1) e.solid = false;
       e.last = x;

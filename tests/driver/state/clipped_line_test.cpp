@@ -32,7 +32,7 @@ struct Ends {
 // What reaches the raster layer: the kind, and the device ends in order.
 struct Expected {
   DeviceLineKind kind;
-  DevicePoint a, b;
+  WordPoint a, b;
 };
 
 constexpr DeviceLineKind none = DeviceLineKind::none;

@@ -18,10 +18,10 @@ TEST(Mapping, WindowRelativeValueLookedUpPlusOrigin) {
   set_zoom(f.d, 3);
   set_clip_window(f.d, -100, -100, 100, 100);
   set_origin(f.d, 10, 20);
-  const DevicePoint p = map_to_device(f.d, -95, -97);
+  const WordPoint p = map_to_device(f.d, -95, -97);
   EXPECT_EQ(p.x, 11);
   EXPECT_EQ(p.y, 21);
-  const DevicePoint corner = map_to_device(f.d, -100, -100);
+  const WordPoint corner = map_to_device(f.d, -100, -100);
   EXPECT_EQ(corner.x, 10);
   EXPECT_EQ(corner.y, 20);
 }
