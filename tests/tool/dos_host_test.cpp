@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "dosbox_skip.h"
 #include "egadrv/call_list.h"
 #include "egadrv/dos_script.h"
 #include "egadrv/dosbox_run.h"
@@ -19,12 +20,6 @@ std::string broken_driver() {
   std::ifstream in(EGADRV_BROKEN_DRIVER, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-#define SKIP_WITHOUT_DOSBOX()                                                                    \
-  if (!dosbox_available())                                                                       \
-  GTEST_SKIP() << "DOSBox is not installed ('" << dosbox_program()                               \
-               << "' is not on the PATH; set EGADRV_DOSBOX to use another): the runs under DOS " \
-                  "are skipped"
 
 TEST(DosHostProgram, RecordsWhatEachCallFailedToGiveBackAndCarriesOn) {
   SKIP_WITHOUT_DOSBOX();

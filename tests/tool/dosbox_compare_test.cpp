@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dosbox_skip.h"
 #include "egadrv/call_list.h"
 #include "egadrv/dos_script.h"
 #include "egadrv/dosbox_run.h"
@@ -88,10 +89,7 @@ std::string first_difference(const std::string& a, const std::string& b) {
 class DosboxCompare : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DosboxCompare, DrawsAndReturnsWhatTheNativeRunDoes) {
-  if (!dosbox_available())
-    GTEST_SKIP() << "DOSBox is not installed ('" << dosbox_program()
-                 << "' is not on the PATH; set EGADRV_DOSBOX to use another): the runs under DOS "
-                    "are skipped";
+  SKIP_WITHOUT_DOSBOX();
   const std::string path = std::string(EGADRV_SOURCE_DIR) + "/" + GetParam();
 
   RunOptions options;
