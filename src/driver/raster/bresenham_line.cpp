@@ -5,6 +5,7 @@
 #include "driver/raster/frame_buffer.h"
 #include "driver/raster/raster_line.h"
 #include "driver/raster/screen_bounds.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {
@@ -47,8 +48,8 @@ void walk_on_screen(Pc& pc, bool x_major, int16_t x, int16_t y, int16_t major_le
 template <bool Dashed>
 void walk_clipped(Pc& pc, bool x_major, int32_t major, int32_t minor, int32_t major_len,
                   int32_t minor_len, int32_t minor_step) {
-  const int32_t major_max = x_major ? screen_max_x : screen_max_y;
-  const int32_t minor_max = x_major ? screen_max_y : screen_max_x;
+  const int32_t major_max = x_major ? max_x : max_y;
+  const int32_t minor_max = x_major ? max_y : max_x;
   const int32_t first = major < 0 ? -major : 0;
   const int32_t last = major_len < major_max - major ? major_len : major_max - major;
   if (first > last) return;

@@ -5,6 +5,7 @@
 #include "driver/raster/raster_line.h"
 #include "driver/state/clipped_line.h"
 #include "driver/state/mapping.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {

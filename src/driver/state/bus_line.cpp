@@ -4,6 +4,7 @@
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/state/clipped_line.h"
+#include "driver/state/draw_state_ops.h"
 
 namespace egadrv {
 namespace {
@@ -29,11 +30,6 @@ BusDirection direction(int16_t dx, int16_t dy) {
   return (dx < 0) != (dy < 0) ? diagonal_opposite : diagonal_same;
 }
 
-void set_current(Driver& d, int16_t x, int16_t y) {
-  d.draw.current_x = x;
-  d.draw.current_y = y;
-}
-
 }  // namespace
 
 void bus_line_rel(Driver& d, int16_t dx, int16_t dy) {
@@ -51,20 +47,20 @@ void bus_line_rel(Driver& d, int16_t dx, int16_t dy) {
   const int16_t x0 = d.draw.current_x, y0 = d.draw.current_y;
   const int16_t x1 = add16(x0, dx), y1 = add16(y0, dy);
   if (dx == 0) {
-    set_current(d, add16(x0, static_cast<int16_t>(-z)), y0);
+    move_to(d, add16(x0, static_cast<int16_t>(-z)), y0);
     line_rel(d, 0, dy);
-    set_current(d, add16(x0, z), y1);
+    move_to(d, add16(x0, z), y1);
     line_rel(d, 0, static_cast<int16_t>(-dy));
-    set_current(d, x0, y0);
+    move_to(d, x0, y0);
     line_rel(d, 0, dy);
     return;
   }
   if (dy == 0) {
-    set_current(d, x0, add16(y0, static_cast<int16_t>(-z)));
+    move_to(d, x0, add16(y0, static_cast<int16_t>(-z)));
     line_rel(d, dx, 0);
-    set_current(d, x1, add16(y0, z));
+    move_to(d, x1, add16(y0, z));
     line_rel(d, static_cast<int16_t>(-dx), 0);
-    set_current(d, x0, y0);
+    move_to(d, x0, y0);
     line_rel(d, dx, 0);
     return;
   }
@@ -75,7 +71,7 @@ void bus_line_rel(Driver& d, int16_t dx, int16_t dy) {
 }
 
 void bus_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  set_current(d, x1, y1);
+  move_to(d, x1, y1);
   bus_line_rel(d, static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1));
 }
 

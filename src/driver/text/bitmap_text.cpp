@@ -7,6 +7,7 @@
 #include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/text/bitmap_font.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {

@@ -7,6 +7,7 @@
 #include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/state/mapping.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {
@@ -26,12 +27,12 @@ int16_t device_distance(Driver& d, int16_t v) {
   return static_cast<int16_t>(-static_cast<int16_t>(zoom_lookup(d, static_cast<uint16_t>(-v))));
 }
 
-uint8_t read_byte(Driver& d, FarPtr p, uint16_t offset) {
+}  // namespace
+
+uint8_t read_image_byte(Driver& d, FarPtr p, uint16_t offset) {
   const FarPtr at = far_add(p, offset);
   return d.pc.peek8(at.segment, at.offset);
 }
-
-}  // namespace
 
 void blit_rows(Driver& d, FarPtr source, uint16_t rows, uint16_t bytes, int16_t dev_x,
                int16_t dev_y) {
@@ -53,9 +54,9 @@ void blit_rows(Driver& d, FarPtr source, uint16_t rows, uint16_t bytes, int16_t 
     const FarPtr row = far_add(source, static_cast<uint16_t>(r * bytes));
     uint16_t offset = static_cast<uint16_t>(row_offsets.entry[dev_y + r] + c_from);
     uint16_t j = first_byte;
-    uint8_t prev = k != 0 && j > 0 ? read_byte(d, row, static_cast<uint16_t>(j - 1)) : 0;
+    uint8_t prev = k != 0 && j > 0 ? read_image_byte(d, row, static_cast<uint16_t>(j - 1)) : 0;
     for (int32_t c = c_from; c <= c_to; ++c, ++j, ++offset) {
-      const uint8_t b = j < bytes ? read_byte(d, row, j) : 0;
+      const uint8_t b = j < bytes ? read_image_byte(d, row, j) : 0;
       const uint8_t value =
           k == 0 ? b : static_cast<uint8_t>((b >> k) | static_cast<uint8_t>(prev << (8 - k)));
       prev = b;
