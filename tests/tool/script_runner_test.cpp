@@ -108,8 +108,9 @@ TEST(RunScript, AHostRefusalIsReportedAtItsStatementAfterTheStatementsBefore) {
   // An image whose entry for slot 18 leads to no driver code: the CPU
   // refuses the call, and the error names that statement.
   host::MzImage image = host::build_driver_image();
-  image.module[image_entry_table_offset + 2 * 18] = 0x01;
-  image.module[image_entry_table_offset + 2 * 18 + 1] = 0x01;
+  const size_t no_op_entry = image_entry_table_offset + 2 * slot_number(Slot::no_op);
+  image.module[no_op_entry] = 0x01;
+  image.module[no_op_entry + 1] = 0x01;
   const std::vector<uint8_t> file = image.serialize();
   RunOptions options = named("s.egs");
   options.image = file;
