@@ -6,7 +6,9 @@
 #include <ostream>
 
 #include "driver/frame/entry_table.h"
+#include "egadrv/compile_command.h"
 #include "egadrv/demo_script.h"
+#include "egadrv/dosbox_command.h"
 #include "egadrv/file_input.h"
 #include "egadrv/output_files.h"
 #include "egadrv/run_script.h"
@@ -22,6 +24,9 @@ constexpr const char* kUsage =
     "       egadrv demo [OUTPUTS] [--image FILE]         run the built-in demo (-o demo.png)\n"
     "       egadrv image -o FILE                         write the driver image\n"
     "       egadrv slots                                 list the entry slots\n"
+    "       egadrv compile SCRIPT -o FILE                the call list the DOS host runs\n"
+    "       egadrv dosbox [-o|--pbm|--planes FILE] [--image FILE] SCRIPT\n"
+    "                                                    run a script under DOSBox\n"
     "       egadrv help                                  show this text\n"
     "OUTPUTS: -o FILE.png  the screen as PNG (--aspect: stretched to 640 x 480)\n"
     "         --pbm FILE   the screen as binary PBM, 640 x 350\n"
@@ -241,6 +246,8 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
   if (command == "demo") return demo(args, out, err);
   if (command == "image") return image(args, out);
   if (command == "slots") return slots(args, out);
+  if (command == "compile") return compile_command(args, out);
+  if (command == "dosbox") return dosbox_command(args, out, err);
   if (command == "help" || command == "-h" || command == "--help") {
     out << kUsage;
     return kExitOk;
