@@ -14,12 +14,27 @@ add_custom_target(egadrv_x86_test_image DEPENDS ${X86_TEST_IMAGE})
 add_dependencies(egadrv_tests egadrv_x86_test_image)
 target_compile_definitions(egadrv_tests PRIVATE EGADRV_X86_TEST_IMAGE="${X86_TEST_IMAGE}")
 
-# Left out of the lockstep run: suites that drive the model's Driver object
-# directly or set its fields (the x86 CPU's driver is machine code the test
-# cannot reach), and the slot fuzz harness, whose checks count the DOS
-# blocks (lockstep adds one to line the machines up).
+# Left out of the lockstep run: tests that call the model's driver
+# functions or set its fields directly (the x86 CPU's driver is machine code
+# the test cannot reach: the twin would not see the change), and the slot
+# fuzz harness, whose checks count the DOS blocks (lockstep adds one to line
+# the two machines up).
 set(LOCKSTEP_LEFT_OUT
-    SlotReplay*:SlotPromises*:RowCaptureTest.*:BusLine.*:DotPatternTest.*:GridTest.*:StrokeText.*:StrokeTextFallback.*:StrokeTextExtremes.*)
+    SlotReplay*
+    SlotPromises*
+    RowCaptureTest.LastLinesAndTheZeroedRemainder
+    RowCaptureTest.OneLineReadsEachByteOfItTwiceInPlaneOrder
+    RowCaptureTest.CountsAndFirstLinesOutOfRange
+    BusLine.SideLinesByDirectionAndZoom
+    BusLine.ZeroLengthDrawsThreePixelsInOrder
+    DotPatternTest.EndRulesAndOffsetsFromTheBase
+    DotPatternTest.PreparesTheAdapterOnce
+    GridTest.CountsStepsAndTheScreenEdges
+    GridTest.OnePixelInvertedOncePerDot
+    GridTest.HugeGridWritesEachScreenPixelOnce
+    StrokeText.ScaleOneAtZoomTwoUsesTheStrokeFont
+    StrokeTextFallback.ScaleOneZoomOneGoesToTheBitmapFont)
+list(JOIN LOCKSTEP_LEFT_OUT ":" LOCKSTEP_LEFT_OUT)
 set(LOCKSTEP_SHARDS 4)
 math(EXPR last_shard "${LOCKSTEP_SHARDS} - 1")
 foreach(shard RANGE ${last_shard})

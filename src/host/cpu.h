@@ -13,9 +13,10 @@ class CpuFault : public std::runtime_error {
 };
 
 // The caller's registers around a far call. A slot returns its result in AX
-// (AL) or DX:AX and must leave every other register as the caller left it:
-// SS:SP above its arguments, DS, ES, BP, SI, DI, BX, CX, the direction flag
-// and, on a 386, the high halves of the 32-bit registers.
+// (AL) or DX:AX and may change BX, CX and the flags but the direction flag;
+// it leaves SS:SP above its arguments, and DS, ES, FS, GS, BP, SI, DI, the
+// direction flag and the high halves of ESI, EDI, EBP and ESP as the caller
+// left them.
 struct Registers {
   static constexpr uint16_t kDirectionFlag = 0x0400;
   static constexpr uint16_t kInterruptFlag = 0x0200;
@@ -31,6 +32,8 @@ struct Registers {
   uint16_t ds = 0;
   uint16_t es = 0;
   uint16_t ss = 0;
+  uint16_t fs = 0;
+  uint16_t gs = 0;
   uint16_t flags = 0;
   // The high halves of EAX, EBX, ECX, EDX, ESI, EDI, EBP, ESP, in that order.
   uint16_t high[8] = {};

@@ -8,6 +8,7 @@
 
 #include "driver/frame/entry_table.h"
 #include "driver/frame/load_request.h"
+#include "host/data_layout.h"
 #include "host/genuine_image.h"
 #include "host/lockstep.h"
 #include "host/model_cpu.h"
@@ -153,6 +154,8 @@ Registers Host::caller_registers(uint16_t sp) const {
   r.bp = static_cast<uint16_t>(0xB9B9 ^ n);
   r.ds = static_cast<uint16_t>(0x3D00 + n);
   r.es = static_cast<uint16_t>(0x3E00 + n);
+  r.fs = static_cast<uint16_t>(0x3F00 + n);
+  r.gs = static_cast<uint16_t>(0x4000 + n);
   r.ss = stack_segment_;
   r.sp = sp;
   // The direction flag set: the driver must clear it for itself and give
@@ -180,8 +183,8 @@ void Host::far_call(const std::string& label, uint16_t cs, uint16_t ip, Register
     const char* name;
     uint16_t before, after;
   } kept[] = {{"SS", before.ss, regs.ss}, {"DS", before.ds, regs.ds}, {"ES", before.es, regs.es},
-              {"BP", before.bp, regs.bp}, {"SI", before.si, regs.si}, {"DI", before.di, regs.di},
-              {"BX", before.bx, regs.bx}, {"CX", before.cx, regs.cx}};
+              {"FS", before.fs, regs.fs}, {"GS", before.gs, regs.gs}, {"BP", before.bp, regs.bp},
+              {"SI", before.si, regs.si}, {"DI", before.di, regs.di}};
   for (const auto& k : kept)
     if (k.before != k.after)
       throw HostError(label + " changed " + k.name + " (" + hex4(k.before) + " before the call, " +
@@ -190,9 +193,11 @@ void Host::far_call(const std::string& label, uint16_t cs, uint16_t ip, Register
     throw HostError(label + " changed the direction flag (" +
                     ((before.flags & Registers::kDirectionFlag) ? "set" : "clear") +
                     " before the call)");
+  // EAX, EBX, ECX and EDX are the driver's to use (i386 C code keeps EBX
+  // for its own callers, but the entry may take it).
   static constexpr const char* kHighNames[8] = {"EAX", "EBX", "ECX", "EDX",
                                                 "ESI", "EDI", "EBP", "ESP"};
-  for (int i = 0; i < 8; ++i)
+  for (int i = 4; i < 8; ++i)
     if (before.high[i] != regs.high[i])
       throw HostError(label + " changed the high half of " + kHighNames[i] + " (" +
                       hex4(before.high[i]) + " before the call, " + hex4(regs.high[i]) + " after)");
@@ -259,10 +264,10 @@ CallResult Host::call_alone(uint8_t slot, std::span<const uint32_t> args) {
 }
 
 FarPtr Host::reserve(uint32_t bytes) {
-  // Keep each datum on its own paragraph-aligned start.
-  const uint32_t start = (data_used_ + 15) & ~15u;
-  if (start + bytes > uint32_t{kDataParagraphs} * 16)
-    throw HostError("host data does not fit in its 64 KiB block");
+  const std::optional<uint32_t> at =
+      next_datum_offset(data_used_, bytes, uint32_t{kDataParagraphs} * 16);
+  if (!at) throw HostError("host data does not fit in its 64 KiB block");
+  const uint32_t start = *at;
   data_used_ = start + bytes;
   for (uint32_t i = 0; i < bytes; ++i)
     machine_->memory.write8(data_segment_, static_cast<uint16_t>(start + i), 0);

@@ -351,8 +351,8 @@ void X86Cpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
   set_reg16(UC_X86_REG_DS, regs.ds);
   set_reg16(UC_X86_REG_ES, regs.es);
   set_reg16(UC_X86_REG_SS, regs.ss);
-  set_reg16(UC_X86_REG_FS, 0);
-  set_reg16(UC_X86_REG_GS, 0);
+  set_reg16(UC_X86_REG_FS, regs.fs);
+  set_reg16(UC_X86_REG_GS, regs.gs);
   set_reg16(UC_X86_REG_CS, cs);
   const uint32_t eflags = uint32_t{regs.flags} | 0x0002;  // bit 1 always reads as set
   uc_reg_write(uc_, UC_X86_REG_EFLAGS, &eflags);
@@ -391,6 +391,8 @@ void X86Cpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
   regs.ds = reg16(UC_X86_REG_DS);
   regs.es = reg16(UC_X86_REG_ES);
   regs.ss = reg16(UC_X86_REG_SS);
+  regs.fs = reg16(UC_X86_REG_FS);
+  regs.gs = reg16(UC_X86_REG_GS);
   regs.flags = reg16(UC_X86_REG_EFLAGS);
 }
 

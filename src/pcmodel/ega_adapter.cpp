@@ -256,8 +256,8 @@ void EgaAdapter::set_plane_byte(int plane, uint16_t offset, uint8_t value) {
 }
 
 std::vector<uint8_t> EgaAdapter::visible_rows() const {
-  std::vector<uint8_t> rows(kVisibleBytes);
-  for (uint32_t o = 0; o < kVisibleBytes; ++o) {
+  std::vector<uint8_t> rows(visible_bytes);
+  for (uint32_t o = 0; o < visible_bytes; ++o) {
     int p = static_cast<int>(o & 1);
     rows[o] = static_cast<uint8_t>(plane_byte(p, static_cast<uint16_t>(o)) |
                                    plane_byte(2 + p, static_cast<uint16_t>(o)));
@@ -266,8 +266,8 @@ std::vector<uint8_t> EgaAdapter::visible_rows() const {
 }
 
 bool EgaAdapter::pixel(int x, int y) const {
-  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return false;
-  auto o = static_cast<uint16_t>(y * kBytesPerRow + (x >> 3));
+  if (x < 0 || x >= screen_width || y < 0 || y >= screen_rows) return false;
+  auto o = static_cast<uint16_t>(y * bytes_per_row + (x >> 3));
   int p = o & 1;
   uint8_t bits = static_cast<uint8_t>(plane_byte(p, o) | plane_byte(2 + p, o));
   return (bits >> (7 - (x & 7))) & 1;

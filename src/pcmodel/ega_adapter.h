@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ega/screen.h"
 #include "pcmodel/trace.h"
 
 namespace egadrv::pcmodel {
@@ -21,10 +22,6 @@ namespace egadrv::pcmodel {
 class EgaAdapter {
  public:
   static constexpr uint32_t kOffsets = 65536;
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 350;
-  static constexpr int kBytesPerRow = 80;
-  static constexpr uint16_t kVisibleBytes = kBytesPerRow * kHeight;  // 28,000
 
   static constexpr uint16_t kSeqIndexPort = 0x3C4;
   static constexpr uint16_t kSeqDataPort = 0x3C5;

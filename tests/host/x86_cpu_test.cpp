@@ -126,16 +126,25 @@ TEST_F(TestImage, FaultsNameWhatHappenedAndWhere) {
 }
 
 TEST_F(TestImage, TheHostNamesEveryRegisterTheCodeDidNotRestore) {
+  // The clobber procedure's cases, in its order; BX and CX are the
+  // driver's to use.
   const char* changed[] = {"SI (",
                            "DI (",
                            "BP (",
                            "DS (",
                            "ES (",
-                           "BX (",
-                           "CX (",
+                           nullptr,
+                           nullptr,
                            "the direction flag (set before the call)",
-                           "the high half of EBX ("};
+                           "the high half of ESI (",
+                           "FS (",
+                           "GS ("};
   for (uint16_t which = 0; which < std::size(changed); ++which) {
+    SCOPED_TRACE(which);
+    if (changed[which] == nullptr) {
+      EXPECT_NO_THROW(host.call(kClobber, {which}));
+      continue;
+    }
     try {
       host.call(kClobber, {which});
       ADD_FAILURE() << changed[which] << " not caught";
@@ -145,7 +154,7 @@ TEST_F(TestImage, TheHostNamesEveryRegisterTheCodeDidNotRestore) {
           << e.what();
     }
   }
-  EXPECT_NO_THROW(host.call(kClobber, {9}));  // changes nothing
+  EXPECT_NO_THROW(host.call(kClobber, {11}));  // changes nothing
   try {
     host.call(kShortReturn, {1, 2});
     ADD_FAILURE() << "short return not caught";

@@ -93,14 +93,14 @@ clobber:
         mov bp, sp
         mov ax, [bp + 6]
         pop bp
-        cmp ax, 9
+        cmp ax, 11
         jae .done
         shl ax, 1
         xchg ax, bx
         mov bx, [cs:bx + .table]
         xchg ax, bx
         jmp ax
-.table: dw .si, .di, .bp, .ds, .es, .bx, .cx, .df, .ebx_high
+.table: dw .si, .di, .bp, .ds, .es, .bx, .cx, .df, .esi_high, .fs, .gs
 .si:    inc si
         jmp .done
 .di:    inc di
@@ -121,8 +121,16 @@ clobber:
         jmp .done
 .df:    cld
         jmp .done
-.ebx_high:
-        add ebx, 0x10000
+.esi_high:
+        add esi, 0x10000
+        jmp .done
+.fs:    mov ax, fs
+        inc ax
+        mov fs, ax
+        jmp .done
+.gs:    mov ax, gs
+        inc ax
+        mov gs, ax
 .done:  retf 2
 
 ; Slot 20, two words (n, _): n turns of a LOOP, then returns: n + 6

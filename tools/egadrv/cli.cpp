@@ -5,7 +5,9 @@
 #include <ostream>
 
 #include "driver/frame/entry_table.h"
+#include "egadrv/compile_command.h"
 #include "egadrv/demo_script.h"
+#include "egadrv/dosbox_command.h"
 #include "egadrv/file_input.h"
 #include "egadrv/output_files.h"
 #include "egadrv/run_script.h"
@@ -22,12 +24,16 @@ constexpr const char* kUsage =
     "       egadrv demo [OUTPUTS] [CPU]                  run the built-in demo (-o demo.png)\n"
     "       egadrv image [--model] -o FILE               write the genuine (or the model) image\n"
     "       egadrv slots                                 list the entry slots\n"
+    "       egadrv compile SCRIPT -o FILE                the call list the DOS host runs\n"
+    "       egadrv dosbox [-o|--pbm|--planes FILE] [--image FILE] SCRIPT\n"
+    "                                                    run a script under DOSBox\n"
     "       egadrv help                                  show this text\n"
     "OUTPUTS: -o FILE.png  the screen as PNG (--aspect: stretched to 640 x 480)\n"
     "         --pbm FILE   the screen as binary PBM, 640 x 350\n"
     "         --planes FILE  the adapter's four 64 KiB planes\n"
     "         --trace FILE   every port write, video access and BIOS/DOS call\n"
     "         --capture FILE  the scan lines of the last capture_rows, as PBM\n"
+    "         (FILE - is standard output)\n"
     "CPU:     --cpu model|x86  the model CPU (model image) or the x86 CPU (genuine image)\n"
     "         --image FILE     run this image file instead, on the CPU chosen\n";
 
@@ -96,6 +102,14 @@ Options parse_options(const std::vector<std::string>& args, unsigned allowed) {
   return o;
 }
 
+// The files the outputs asked for go to, in the order they are written.
+std::vector<std::string> output_paths(const Options& o) {
+  std::vector<std::string> paths;
+  for (const auto* path : {&o.png, &o.pbm, &o.planes, &o.trace, &o.capture})
+    if (*path) paths.push_back(**path);
+  return paths;
+}
+
 // A script or image file, whole.
 std::string read_input(const std::string& path) {
   std::string bytes;
@@ -107,7 +121,7 @@ std::string read_input(const std::string& path) {
 // run and demo: the script, then the outputs asked for.
 int run_command(const Options& o, std::string_view script, const RunOptions& base_options,
                 const std::optional<std::filesystem::path>& base_dir, bool print_output,
-                std::ostream& out) {
+                std::ostream& out, std::ostream& err) {
   RunOptions options = base_options;
   options.trace = o.trace.has_value();
   options.cpu = o.cpu.value_or(host::CpuKind::model);
@@ -117,8 +131,11 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
     options.image_name = *o.image;
   }
   const ScriptResult result = run_script(script, base_dir, options);
-  if (print_output) out << result.output << std::flush;
+  const bool output_on_stdout = has_standard_output(output_paths(o));
+  std::ostream& lines = output_on_stdout ? err : out;
+  if (print_output) lines << result.output << std::flush;
   if (!result.ok) throw *result.failure;
+  if (!output_on_stdout) finish_standard_output(out);
 
   const pcmodel::Machine& machine = result.host->machine();
   std::vector<OutputFile> files;
@@ -140,22 +157,16 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
     if (why) throw ToolError::in_file(*o.capture, why);
     files.push_back({*o.capture, capture_pbm_output(machine.memory, *result.capture)});
   }
-  write_output_files(files);
+  write_output_files(files, out);
   return kExitOk;
 }
 
 void check_outputs(const Options& o) {
-  std::vector<std::string> paths;
-  for (const auto* path : {&o.png, &o.pbm, &o.planes, &o.trace, &o.capture}) {
-    if (!*path) continue;
-    for (const std::string& p : paths)
-      if (p == **path) throw ToolError::usage("'" + p + "' given for two outputs");
-    paths.push_back(**path);
-  }
+  check_output_names(output_paths(o));
   if (o.aspect && !o.png) throw ToolError::usage("--aspect needs -o FILE.png");
 }
 
-int run(const std::vector<std::string>& args, std::ostream& out) {
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Options o = parse_options(args, kOutputs | kImageIn | kCpu);
   if (o.positional.size() != 1)
     throw ToolError::usage(o.positional.empty() ? "run needs a SCRIPT" : "run takes one SCRIPT");
@@ -166,20 +177,20 @@ int run(const std::vector<std::string>& args, std::ostream& out) {
   options.script_name = path;
   std::filesystem::path base = std::filesystem::path(path).parent_path();
   if (base.empty()) base = ".";
-  return run_command(o, text, options, base, true, out);
+  return run_command(o, text, options, base, true, out, err);
 }
 
-int demo(const std::vector<std::string>& args, std::ostream& out) {
+int demo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options o = parse_options(args, kOutputs | kImageIn | kCpu);
   if (!o.positional.empty()) throw ToolError::usage("demo takes no SCRIPT");
   if (!o.png) o.png = "demo.png";
   check_outputs(o);
   RunOptions options;
   options.script_name = "demo.egs";
-  return run_command(o, demo_script(), options, std::nullopt, false, out);
+  return run_command(o, demo_script(), options, std::nullopt, false, out, err);
 }
 
-int image(const std::vector<std::string>& args) {
+int image(const std::vector<std::string>& args, std::ostream& out) {
   const Options o = parse_options(args, kPngOnly | kModel);
   if (!o.positional.empty())
     throw ToolError::usage("image takes no arguments besides [--model] -o FILE");
@@ -188,7 +199,7 @@ int image(const std::vector<std::string>& args) {
   const std::vector<uint8_t> file = o.model_image
                                         ? host::build_driver_image().serialize()
                                         : std::vector<uint8_t>(genuine.begin(), genuine.end());
-  write_output_files({{*o.png, std::string(file.begin(), file.end())}});
+  write_output_files({{*o.png, std::string(file.begin(), file.end())}}, out);
   return kExitOk;
 }
 
@@ -242,17 +253,15 @@ int slots(const std::vector<std::string>& args, std::ostream& out) {
   return kExitOk;
 }
 
-}  // namespace
-
-namespace {
-
-int run_command_line(const std::vector<std::string>& args, std::ostream& out) {
+int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) throw ToolError::usage("no command");
   const std::string& command = args[0];
-  if (command == "run") return run(args, out);
-  if (command == "demo") return demo(args, out);
-  if (command == "image") return image(args);
+  if (command == "run") return run(args, out, err);
+  if (command == "demo") return demo(args, out, err);
+  if (command == "image") return image(args, out);
   if (command == "slots") return slots(args, out);
+  if (command == "compile") return compile_command(args, out);
+  if (command == "dosbox") return dosbox_command(args, out, err);
   if (command == "help" || command == "-h" || command == "--help") {
     out << kUsage;
     return kExitOk;
@@ -264,7 +273,9 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out) {
 
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
-    return run_command_line(args, out);
+    const int status = run_command_line(args, out, err);
+    finish_standard_output(out);
+    return status;
   } catch (const ToolError& e) {
     return report(e, kUsage, err);
   } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "egadrv/screen_outputs.h"
 
+#include "ega/screen.h"
 #include "egadrv/pbm.h"
 #include "egadrv/png.h"
 
@@ -8,7 +9,7 @@ namespace egadrv::tool {
 using pcmodel::EgaAdapter;
 
 std::string pbm_output(const EgaAdapter& adapter) {
-  return pbm_file(EgaAdapter::kWidth, EgaAdapter::kHeight, adapter.visible_rows());
+  return pbm_file(screen_width, screen_rows, adapter.visible_rows());
 }
 
 std::string planes_output(const EgaAdapter& adapter) {
@@ -22,26 +23,25 @@ std::string planes_output(const EgaAdapter& adapter) {
 
 std::vector<uint8_t> aspect_rows(std::span<const uint8_t> rows) {
   std::vector<uint8_t> stretched;
-  stretched.reserve(size_t{kAspectHeight} * EgaAdapter::kBytesPerRow);
+  stretched.reserve(size_t{kAspectHeight} * bytes_per_row);
   for (int y = 0; y < kAspectHeight; ++y) {
-    const auto from =
-        rows.begin() + (y * EgaAdapter::kHeight / kAspectHeight) * EgaAdapter::kBytesPerRow;
-    stretched.insert(stretched.end(), from, from + EgaAdapter::kBytesPerRow);
+    const auto from = rows.begin() + (y * screen_rows / kAspectHeight) * bytes_per_row;
+    stretched.insert(stretched.end(), from, from + bytes_per_row);
   }
   return stretched;
 }
 
 std::string png_output(const EgaAdapter& adapter, bool aspect) {
   const std::vector<uint8_t> rows = adapter.visible_rows();
-  if (!aspect) return encode_png(EgaAdapter::kWidth, EgaAdapter::kHeight, rows);
-  return encode_png(EgaAdapter::kWidth, kAspectHeight, aspect_rows(rows));
+  if (!aspect) return encode_png(screen_width, screen_rows, rows);
+  return encode_png(screen_width, kAspectHeight, aspect_rows(rows));
 }
 
 std::string capture_pbm_output(const pcmodel::Memory& memory, const CapturedRows& capture) {
-  std::vector<uint8_t> rows(size_t{capture.rows} * EgaAdapter::kBytesPerRow);
+  std::vector<uint8_t> rows(size_t{capture.rows} * bytes_per_row);
   for (size_t i = 0; i < rows.size(); ++i)
     rows[i] = memory.read8(capture.segment, static_cast<uint16_t>(capture.offset + i));
-  return pbm_file(EgaAdapter::kWidth, capture.rows, rows);
+  return pbm_file(screen_width, capture.rows, rows);
 }
 
 std::string trace_output(const pcmodel::Trace& trace) {

@@ -1,5 +1,6 @@
 #include "driver/cursor/arrow.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/frame_buffer.h"
@@ -46,14 +47,7 @@ void draw_arrow(Driver& d, uint8_t rows, int16_t dx, int16_t dy) {
   }
 
   select_latch_copy(d);
-  uint16_t save = save_area(c);
-  for (uint8_t r = 0; r < c.arrow_rows; ++r) {
-    for (uint8_t k = 0; k < 2; ++k) {
-      const uint16_t at = static_cast<uint16_t>(row_start(c, r) + k);
-      d.pc.vram_write(save, d.pc.vram_read(at));
-      ++save;
-    }
-  }
+  latch_copy_to_save(d, c.arrow_offset, 2, c.arrow_rows, save_area(c));
   select_clear_mode(d);
   write_rows(d, c.arrow_mask_rows);
   reset_write_mode(d);
@@ -64,14 +58,8 @@ void draw_arrow(Driver& d, uint8_t rows, int16_t dx, int16_t dy) {
 void erase_arrow(Driver& d) {
   const CursorState& c = d.cursor;
   select_latch_copy(d);
-  uint16_t save = save_area(c);
-  for (uint8_t r = 0; r < c.arrow_rows && r < arrow_height; ++r) {
-    for (uint8_t k = 0; k < 2; ++k) {
-      const uint16_t at = static_cast<uint16_t>(row_start(c, r) + k);
-      d.pc.vram_write(at, d.pc.vram_read(save));
-      ++save;
-    }
-  }
+  latch_copy_from_save(d, c.arrow_offset, 2, min<uint8_t>(c.arrow_rows, arrow_height),
+                       save_area(c));
   reset_write_mode(d);
 }
 

@@ -5,6 +5,7 @@
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/state/mapping.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
+#include "driver/raster/frame_buffer.h"
 
 namespace egadrv {
 
@@ -22,6 +23,23 @@ void reset_write_mode(Driver& d) {
 void select_latch_copy(Driver& d) {
   d.pc.gc_write(gc_mode, 0x01);
   d.pc.seq_write(seq_map_mask, 0x03);
+}
+
+void latch_copy_to_save(Driver& d, uint16_t screen, uint16_t width, uint16_t rows, uint16_t save) {
+  for (uint16_t r = 0; r < rows; ++r, screen = static_cast<uint16_t>(screen + bytes_per_row)) {
+    uint16_t from = screen;
+    for (uint16_t i = 0; i < width; ++i)
+      d.pc.vram_write(save++, d.pc.vram_read(from++));
+  }
+}
+
+void latch_copy_from_save(Driver& d, uint16_t screen, uint16_t width, uint16_t rows,
+                          uint16_t save) {
+  for (uint16_t r = 0; r < rows; ++r, screen = static_cast<uint16_t>(screen + bytes_per_row)) {
+    uint16_t to = screen;
+    for (uint16_t i = 0; i < width; ++i)
+      d.pc.vram_write(to++, d.pc.vram_read(save++));
+  }
 }
 
 void enable_draw_planes(Driver& d) {

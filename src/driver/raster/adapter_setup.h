@@ -22,6 +22,14 @@ void select_latch_copy(Driver& d);   // mode := 1 (write mode 1); Map Mask := 3
 void enable_draw_planes(Driver& d);  // Map Mask := 3
 void select_clear_mode(Driver& d);   // mode := 0; function := AND; Map Mask := 0x0F
 
+// Copies through the latches, after select_latch_copy: `rows` scan lines of
+// `width` bytes, 80 bytes apart from `screen` on, to or from the save region
+// at `save`, where they lie one after another with no gaps. Each byte is read
+// (loading the latches) and then written in write mode 1, so the value
+// written does not matter; bytes go in order, line after line.
+void latch_copy_to_save(Driver& d, uint16_t screen, uint16_t width, uint16_t rows, uint16_t save);
+void latch_copy_from_save(Driver& d, uint16_t screen, uint16_t width, uint16_t rows, uint16_t save);
+
 // The raster operation for drawing in the current colour.
 void set_xor_mode(Driver& d);
 void set_or_mode(Driver& d);

@@ -2,14 +2,12 @@
 
 #include <stdint.h>
 
+#include "ega/screen.h"
+
 namespace egadrv {
 
-// The adapter's memory as the driver lays it out: 80 bytes per scan line,
-// bit 7 of each byte the leftmost of its eight pixels; the visible picture
+// The adapter's memory as the driver lays it out: the picture of ega/screen.h
 // fills offsets 0..27999 and the rest is spare memory for save areas.
-inline constexpr uint16_t bytes_per_row = 80;
-inline constexpr uint16_t screen_rows = 350;
-inline constexpr uint16_t visible_bytes = bytes_per_row * screen_rows;  // 28,000
 
 struct RowOffsets {
   uint16_t entry[screen_rows];

@@ -1,5 +1,6 @@
 #include "driver/raster/raster_line.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/bresenham_line.h"
@@ -7,6 +8,7 @@
 #include "driver/raster/frame_buffer.h"
 #include "driver/raster/row_pattern.h"
 #include "driver/raster/screen_bounds.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {
@@ -21,25 +23,21 @@ namespace {
 
 void horizontal_line(Pc& pc, int16_t x1, int16_t x2, int16_t y) {
   if (x1 > x2) {
-    const int16_t t = x1;
-    x1 = x2;
-    x2 = t;
+    swap_values(x1, x2);
   }
-  if (!y_on_screen(y) || x1 > screen_max_x || x2 < 0) return;
-  x1 = clamp_to(x1, 0, screen_max_x);
-  x2 = clamp_to(x2, 0, screen_max_x);
+  if (!y_on_screen(y) || x1 > max_x || x2 < 0) return;
+  x1 = clamp<int16_t>(x1, 0, max_x);
+  x2 = clamp<int16_t>(x2, 0, max_x);
   write_row_pattern(pc, pixel_address(x1, y), x1, x2, 0x00);
 }
 
 void vertical_line(Pc& pc, int16_t x, int16_t y1, int16_t y2) {
   if (y1 > y2) {
-    const int16_t t = y1;
-    y1 = y2;
-    y2 = t;
+    swap_values(y1, y2);
   }
-  if (!x_on_screen(x) || y1 > screen_max_y || y2 < 0) return;
-  y1 = clamp_to(y1, 0, screen_max_y);
-  y2 = clamp_to(y2, 0, screen_max_y);
+  if (!x_on_screen(x) || y1 > max_y || y2 < 0) return;
+  y1 = clamp<int16_t>(y1, 0, max_y);
+  y2 = clamp<int16_t>(y2, 0, max_y);
   pc.vram_read_write_run(pixel_address(x, y1), static_cast<uint16_t>(y2 - y1 + 1), bytes_per_row,
                          pixel_bits[x & 7]);
 }
@@ -72,12 +70,8 @@ void diagonal_run(Pc& pc, int16_t x, int16_t y, uint16_t count, int16_t x_step) 
 
 void diagonal_line(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (y2 < y1) {
-    int16_t t = x1;
-    x1 = x2;
-    x2 = t;
-    t = y1;
-    y1 = y2;
-    y2 = t;
+    swap_values(x1, x2);
+    swap_values(y1, y2);
   }
   const int16_t x_step = x2 > x1 ? 1 : -1;
   // Point k (0 <= k <= length) is (x1 + x_step*k, y1 + k); keep the k
@@ -85,9 +79,9 @@ void diagonal_line(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   int32_t first = 0;
   int32_t last = int32_t{y2} - y1;
   const int32_t y_first = -int32_t{y1};
-  const int32_t y_last = screen_max_y - int32_t{y1};
-  const int32_t x_first = x_step > 0 ? -int32_t{x1} : int32_t{x1} - screen_max_x;
-  const int32_t x_last = x_step > 0 ? screen_max_x - int32_t{x1} : int32_t{x1};
+  const int32_t y_last = max_y - int32_t{y1};
+  const int32_t x_first = x_step > 0 ? -int32_t{x1} : int32_t{x1} - max_x;
+  const int32_t x_last = x_step > 0 ? max_x - int32_t{x1} : int32_t{x1};
   if (y_first > first) first = y_first;
   if (x_first > first) first = x_first;
   if (y_last < last) last = y_last;

@@ -1,11 +1,13 @@
 #include "driver/raster/raster_rect.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/raster/raster_line.h"
 #include "driver/raster/row_pattern.h"
 #include "driver/raster/screen_bounds.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {
@@ -23,11 +25,11 @@ bool out_of_order(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 // Cuts ordered corners to the screen; false when nothing of it is on the screen.
 bool cut_to_screen(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
-  if (x1 > screen_max_x || x2 < 0 || y1 > screen_max_y || y2 < 0) return false;
-  x1 = clamp_to(x1, 0, screen_max_x);
-  x2 = clamp_to(x2, 0, screen_max_x);
-  y1 = clamp_to(y1, 0, screen_max_y);
-  y2 = clamp_to(y2, 0, screen_max_y);
+  if (x1 > max_x || x2 < 0 || y1 > max_y || y2 < 0) return false;
+  x1 = clamp<int16_t>(x1, 0, max_x);
+  x2 = clamp<int16_t>(x2, 0, max_x);
+  y1 = clamp<int16_t>(y1, 0, max_y);
+  y2 = clamp<int16_t>(y2, 0, max_y);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/raster/screen_bounds.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 
@@ -33,7 +34,7 @@ void write_row_pattern(Pc& pc, uint16_t offset, int16_t x1, int16_t x2, uint8_t 
 void write_row_block(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t flip) {
   const uint16_t rows = static_cast<uint16_t>(y2 - y1 + 1);
   uint16_t offset = pixel_address(x1, y1);
-  if (x1 == 0 && x2 == screen_max_x) {
+  if (x1 == 0 && x2 == max_x) {
     // Whole scan lines lie back to back, so the rows are one run of bytes,
     // visited in the same order as row by row.
     pc.vram_read_write_run(offset, static_cast<uint16_t>(rows * bytes_per_row), 1,

@@ -1,5 +1,6 @@
 #include "driver/shapes/oval.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/raster/raster_line.h"
@@ -10,14 +11,6 @@
 
 namespace egadrv {
 namespace {
-
-bool fits16(int32_t v) {
-  return v >= -32768 && v <= 32767;
-}
-
-int16_t add16(int16_t a, int16_t b) {
-  return static_cast<int16_t>(a + b);
-}
 
 // One step of the midpoint stepper: the increments are raised before they
 // are used. Returns true when the step was diagonal (b is to go down).

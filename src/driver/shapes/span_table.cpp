@@ -1,30 +1,14 @@
 #include "driver/shapes/span_table.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/raster/raster_line.h"
 #include "driver/state/clipped_line.h"
 #include "driver/state/mapping.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {
-
-int32_t clamp32(int32_t v, int32_t lo, int32_t hi) {
-  return v < lo ? lo : (v > hi ? hi : v);
-}
-
-int16_t clamp16(int32_t v) {
-  return static_cast<int16_t>(clamp32(v, -32768, 32767));
-}
-
-int32_t abs32(int32_t v) {
-  return v < 0 ? -v : v;
-}
-
-void exchange(int16_t& a, int16_t& b) {
-  const int16_t t = a;
-  a = b;
-  b = t;
-}
 
 uint16_t left_at(int16_t j) {
   return static_cast<uint16_t>(4 * j);
@@ -62,7 +46,7 @@ int16_t entry_of(Driver& d, const SpanTable& t, int16_t y) {
 // and the half-divisor sum both fit in 32 unsigned bits.
 int32_t interpolate(uint32_t t, int32_t delta, uint32_t n) {
   const uint32_t h = n / 2;
-  const uint32_t p = t * static_cast<uint32_t>(abs32(delta));
+  const uint32_t p = t * magnitude(delta);
   if (delta >= 0) return static_cast<int32_t>((p + h) / n);
   if (p <= h) return static_cast<int32_t>((h - p) / n);
   return -static_cast<int32_t>((p - h) / n);
@@ -107,8 +91,8 @@ SpanTable span_table(Driver& d) {
   SpanTable t{};
   t.segment = d.screen.work_buffer.segment;
   t.device_rows = s.zoom != 1;
-  t.empty_left = clamp16(int32_t{s.clip_xmax} + 2);
-  t.empty_right = clamp16(int32_t{s.clip_xmin} - 2);
+  t.empty_left = saturate16(int32_t{s.clip_xmax} + 2);
+  t.empty_right = saturate16(int32_t{s.clip_xmin} - 2);
   const int32_t top = s.origin_y > 0 ? s.origin_y : 0;
   t.first_scan_row = static_cast<int16_t>(top < max_y ? top : max_y);
   int32_t count = 0;
@@ -123,7 +107,7 @@ SpanTable span_table(Driver& d) {
       count = bottom - top + 1;
     }
   }
-  t.row_count = static_cast<int16_t>(clamp32(count, 0, span_max_rows));
+  t.row_count = static_cast<int16_t>(clamp<int32_t>(count, 0, span_max_rows));
   return t;
 }
 
@@ -160,8 +144,8 @@ void span_add_segment(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int
   const int32_t ay = abs32(int32_t{y2} - y1);
   if (ax <= ay) {
     if (y2 < y1) {
-      exchange(x1, x2);
-      exchange(y1, y2);
+      swap_values(x1, x2);
+      swap_values(y1, y2);
     }
     const int32_t dx = int32_t{x2} - x1;
     const uint32_t n = ay == 0 ? 1u : static_cast<uint32_t>(ay);
@@ -174,8 +158,8 @@ void span_add_segment(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int
     }
   } else {
     if (x2 < x1) {
-      exchange(x1, x2);
-      exchange(y1, y2);
+      swap_values(x1, x2);
+      swap_values(y1, y2);
     }
     const int32_t dy = int32_t{y2} - y1;
     const uint32_t n = static_cast<uint32_t>(ax);
@@ -193,8 +177,8 @@ void span_add_line(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_
     const int32_t e = 2 * ay, ne = 2 * ay - 2 * ax;
     int32_t dv = 2 * ay - ax;
     if (x1 > x2) {
-      exchange(x1, x2);
-      exchange(y1, y2);
+      swap_values(x1, x2);
+      swap_values(y1, y2);
     }
     const int16_t s = y1 > y2 ? -1 : 1;
     int16_t x = x1, y = y1;
@@ -213,8 +197,8 @@ void span_add_line(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_
     const int32_t e = 2 * ax, ne = 2 * ax - 2 * ay;
     int32_t dv = 2 * ax - ay;
     if (y1 > y2) {
-      exchange(x1, x2);
-      exchange(y1, y2);
+      swap_values(x1, x2);
+      swap_values(y1, y2);
     }
     const int16_t s = x1 > x2 ? -1 : 1;
     int16_t x = x1, y = y1;
@@ -232,8 +216,8 @@ void span_add_line(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_
   } else {
     const int16_t s = int32_t{x2} - x1 == int32_t{y2} - y1 ? 1 : -1;
     if (y1 > y2) {
-      exchange(x1, x2);
-      exchange(y1, y2);
+      swap_values(x1, x2);
+      swap_values(y1, y2);
     }
     int16_t x = x1;
     for (int32_t y = y1; y <= y2; ++y) {

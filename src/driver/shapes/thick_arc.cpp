@@ -1,5 +1,6 @@
 #include "driver/shapes/thick_arc.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/shapes/span_table.h"
@@ -7,12 +8,8 @@
 namespace egadrv {
 namespace {
 
-bool fits16(int32_t v) {
-  return v >= -32768 && v <= 32767;
-}
-
 uint32_t square(int32_t v) {
-  const uint32_t m = static_cast<uint32_t>(v < 0 ? -v : v);
+  const uint32_t m = magnitude(v);
   return m * m;
 }
 
@@ -23,17 +20,12 @@ int16_t circle_x(int16_t rho, int16_t y, bool left) {
   return left ? static_cast<int16_t>(-x) : x;
 }
 
-struct ArcPoint {
-  int16_t x;
-  int16_t y;
-};
-
-ArcPoint on_ray(int16_t dy, int16_t rho, uint16_t length, bool left) {
+WordPoint on_ray(int16_t dy, int16_t rho, uint16_t length, bool left) {
   const int16_t y = scale_to_radius(dy, rho, length);
   return {circle_x(rho, y, left), y};
 }
 
-void add_edge(Driver& d, const SpanTable& t, int16_t cx, int16_t cy, ArcPoint a, ArcPoint b) {
+void add_edge(Driver& d, const SpanTable& t, int16_t cx, int16_t cy, WordPoint a, WordPoint b) {
   span_add_segment(d, t, static_cast<int16_t>(cx + a.x), static_cast<int16_t>(cy + a.y),
                    static_cast<int16_t>(cx + b.x), static_cast<int16_t>(cy + b.y));
 }
@@ -52,8 +44,7 @@ uint32_t round_sqrt(uint32_t n) {
 }
 
 int16_t scale_to_radius(int16_t v, int16_t rho, uint16_t length) {
-  const uint32_t magnitude = static_cast<uint32_t>(v < 0 ? -int32_t{v} : v);
-  const uint32_t doubled = 2 * magnitude * static_cast<uint16_t>(rho) / length;
+  const uint32_t doubled = 2 * magnitude(v) * static_cast<uint16_t>(rho) / length;
   const int16_t scaled = static_cast<int16_t>((doubled + 1) / 2);
   return v < 0 ? static_cast<int16_t>(-scaled) : scaled;
 }
@@ -110,10 +101,10 @@ void thick_arc(Driver& d, int16_t cx, int16_t cy, int16_t x1, int16_t y1, int16_
   const SpanTable t = span_table(d);
   const uint16_t l1 = static_cast<uint16_t>(round_sqrt(square(dx1) + square(dy1)));
   const uint16_t l2 = static_cast<uint16_t>(round_sqrt(square(dx2) + square(dy2)));
-  const ArcPoint i1 = on_ray(static_cast<int16_t>(dy1), r, l1, left);
-  const ArcPoint i2 = on_ray(static_cast<int16_t>(dy2), r, l2, left);
-  const ArcPoint o1 = on_ray(static_cast<int16_t>(dy1), big, l1, left);
-  const ArcPoint o2 = on_ray(static_cast<int16_t>(dy2), big, l2, left);
+  const WordPoint i1 = on_ray(static_cast<int16_t>(dy1), r, l1, left);
+  const WordPoint i2 = on_ray(static_cast<int16_t>(dy2), r, l2, left);
+  const WordPoint o1 = on_ray(static_cast<int16_t>(dy1), big, l1, left);
+  const WordPoint o2 = on_ray(static_cast<int16_t>(dy2), big, l2, left);
 
   span_clear(d, t);
   add_edge(d, t, cx, cy, i1, o1);

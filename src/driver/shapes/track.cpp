@@ -1,5 +1,6 @@
 #include "driver/shapes/track.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/shapes/oval.h"
@@ -10,18 +11,6 @@
 namespace egadrv {
 namespace {
 
-bool fits16(int32_t v) {
-  return v >= -32768 && v <= 32767;
-}
-
-int32_t abs32(int32_t v) {
-  return v < 0 ? -v : v;
-}
-
-int16_t add16(int32_t a, int32_t b) {
-  return static_cast<int16_t>(a + b);
-}
-
 int16_t sign16(int16_t v) {
   return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
@@ -31,18 +20,7 @@ uint32_t rounded_quotient(uint32_t p, uint32_t q) {
   return p / q + (2 * (p % q) >= q ? 1u : 0u);
 }
 
-int16_t min4(int16_t a, int16_t b, int16_t c, int16_t e) {
-  int16_t m = a < b ? a : b;
-  m = m < c ? m : c;
-  return m < e ? m : e;
-}
-int16_t max4(int16_t a, int16_t b, int16_t c, int16_t e) {
-  int16_t m = a > b ? a : b;
-  m = m > c ? m : c;
-  return m > e ? m : e;
-}
-
-void line_between(Driver& d, TrackPoint a, TrackPoint b) {
+void line_between(Driver& d, WordPoint a, WordPoint b) {
   line(d, a.x, a.y, b.x, b.y);
 }
 
@@ -84,10 +62,10 @@ void draw_shape(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const
       g.direction == TrackDirection::horizontal || g.direction == TrackDirection::vertical;
   if (!axis) {
     const DrawState& s = d.draw;
-    if (min4(g.p1.x, g.p2.x, g.p3.x, g.p4.x) > s.clip_xmax ||
-        max4(g.p1.x, g.p2.x, g.p3.x, g.p4.x) < s.clip_xmin ||
-        min4(g.p1.y, g.p2.y, g.p3.y, g.p4.y) > last_row ||
-        max4(g.p1.y, g.p2.y, g.p3.y, g.p4.y) < s.clip_ymin)
+    if (min(min(g.p1.x, g.p2.x), min(g.p3.x, g.p4.x)) > s.clip_xmax ||
+        max(max(g.p1.x, g.p2.x), max(g.p3.x, g.p4.x)) < s.clip_xmin ||
+        min(min(g.p1.y, g.p2.y), min(g.p3.y, g.p4.y)) > last_row ||
+        max(max(g.p1.y, g.p2.y), max(g.p3.y, g.p4.y)) < s.clip_ymin)
       return;
   }
   if (kind == 0) {
@@ -98,8 +76,8 @@ void draw_shape(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const
     return;
   }
   if (axis) {
-    fill_rect(d, g.p1.x < g.p4.x ? g.p1.x : g.p4.x, g.p1.y < g.p4.y ? g.p1.y : g.p4.y,
-              g.p1.x < g.p4.x ? g.p4.x : g.p1.x, g.p1.y < g.p4.y ? g.p4.y : g.p1.y);
+    fill_rect(d, min(g.p1.x, g.p4.x), min(g.p1.y, g.p4.y), max(g.p1.x, g.p4.x),
+              max(g.p1.y, g.p4.y));
   } else if (g.direction == TrackDirection::diagonal && d.draw.zoom == 1) {
     diagonal_bundle(d, x1, y1, x2, y2, g);
   } else {

@@ -2,16 +2,13 @@
 
 #include <stdint.h>
 
+#include "driver/base/word.h"
+
 namespace egadrv {
 
 struct Driver;
 
 enum class TrackDirection : uint8_t { horizontal, vertical, diagonal, oblique };
-
-struct TrackPoint {
-  int16_t x;
-  int16_t y;
-};
 
 // The shape of one track, in world units: P1 and P2 at the first end point,
 // P3 and P4 at the second, P1 and P3 on one long side.
@@ -21,7 +18,7 @@ struct TrackGeometry {
   int16_t h;   // half width
   int16_t ox;  // offset to one long side (diagonal and oblique tracks)
   int16_t oy;
-  TrackPoint p1, p2, p3, p4;
+  WordPoint p1, p2, p3, p4;
 };
 
 // Length of (a, b) for a != b, both positive, by at most eight rounded

@@ -1,8 +1,10 @@
 #include "driver/state/bus_line.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/state/clipped_line.h"
+#include "driver/state/draw_state_ops.h"
 
 namespace egadrv {
 namespace {
@@ -21,24 +23,11 @@ constexpr int16_t side_offsets[8][8] = {
     {-2, 0, 0, -2, 0, 2, 2, 0}, {0, -2, 2, 0, -2, 0, 0, 2},
 };
 
-uint16_t magnitude(int16_t v) {
-  return v < 0 ? static_cast<uint16_t>(-static_cast<uint16_t>(v)) : static_cast<uint16_t>(v);
-}
-
-int16_t plus(int16_t a, int16_t b) {
-  return static_cast<int16_t>(a + b);
-}
-
 BusDirection direction(int16_t dx, int16_t dy) {
-  const uint16_t adx = magnitude(dx), ady = magnitude(dy);
+  const uint32_t adx = magnitude(dx), ady = magnitude(dy);
   if (adx < ady) return steep;
   if (adx > ady) return shallow;
   return (dx < 0) != (dy < 0) ? diagonal_opposite : diagonal_same;
-}
-
-void set_current(Driver& d, int16_t x, int16_t y) {
-  d.draw.current_x = x;
-  d.draw.current_y = y;
 }
 
 }  // namespace
@@ -56,33 +45,33 @@ void bus_line_rel(Driver& d, int16_t dx, int16_t dy) {
     return;
   }
   const int16_t x0 = d.draw.current_x, y0 = d.draw.current_y;
-  const int16_t x1 = plus(x0, dx), y1 = plus(y0, dy);
+  const int16_t x1 = add16(x0, dx), y1 = add16(y0, dy);
   if (dx == 0) {
-    set_current(d, plus(x0, static_cast<int16_t>(-z)), y0);
+    move_to(d, add16(x0, static_cast<int16_t>(-z)), y0);
     line_rel(d, 0, dy);
-    set_current(d, plus(x0, z), y1);
+    move_to(d, add16(x0, z), y1);
     line_rel(d, 0, static_cast<int16_t>(-dy));
-    set_current(d, x0, y0);
+    move_to(d, x0, y0);
     line_rel(d, 0, dy);
     return;
   }
   if (dy == 0) {
-    set_current(d, x0, plus(y0, static_cast<int16_t>(-z)));
+    move_to(d, x0, add16(y0, static_cast<int16_t>(-z)));
     line_rel(d, dx, 0);
-    set_current(d, x1, plus(y0, z));
+    move_to(d, x1, add16(y0, z));
     line_rel(d, static_cast<int16_t>(-dx), 0);
-    set_current(d, x0, y0);
+    move_to(d, x0, y0);
     line_rel(d, dx, 0);
     return;
   }
   const int16_t* o = side_offsets[direction(dx, dy) + (z == 1 ? 0 : 4)];
-  line(d, plus(x0, o[0]), plus(y0, o[1]), plus(x1, o[2]), plus(y1, o[3]));
-  line(d, plus(x0, o[4]), plus(y0, o[5]), plus(x1, o[6]), plus(y1, o[7]));
+  line(d, add16(x0, o[0]), add16(y0, o[1]), add16(x1, o[2]), add16(y1, o[3]));
+  line(d, add16(x0, o[4]), add16(y0, o[5]), add16(x1, o[6]), add16(y1, o[7]));
   line(d, x0, y0, x1, y1);
 }
 
 void bus_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  set_current(d, x1, y1);
+  move_to(d, x1, y1);
   bus_line_rel(d, static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1));
 }
 

@@ -1,5 +1,6 @@
 #include "driver/state/clipped_line.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/raster/raster_line.h"
@@ -15,9 +16,7 @@ namespace {
 // point, so the run is refused.
 bool clamp_run(int16_t a, int16_t b, int16_t lo, int16_t hi, int16_t& first, int16_t& last) {
   if (a > b) {
-    const int16_t t = a;
-    a = b;
-    b = t;
+    swap_values(a, b);
   }
   if (a > hi || b < lo) return false;
   if (a < lo) a = lo;
@@ -53,8 +52,8 @@ WorldSegment start_line(Driver& d, int16_t dx, int16_t dy) {
 }
 
 DeviceLine mapped(Driver& d, const WorldSegment& g) {
-  const DevicePoint a = map_to_device(d, g.x1, g.y1);
-  const DevicePoint b = map_to_device(d, g.x2, g.y2);
+  const WordPoint a = map_to_device(d, g.x1, g.y1);
+  const WordPoint b = map_to_device(d, g.x2, g.y2);
   if (a.x == b.x && a.y == b.y) return DeviceLine{DeviceLineKind::point, a, a};
   return DeviceLine{DeviceLineKind::line, a, b};
 }
@@ -76,9 +75,7 @@ DeviceLine solid_line_segment(Driver& d, int16_t dx, int16_t dy) {
   // to right; slanted lines keep the clipper's order.
   const bool reverse = l.a.x == l.b.x ? l.a.y > l.b.y : (l.a.y == l.b.y && l.a.x > l.b.x);
   if (reverse) {
-    const DevicePoint t = l.a;
-    l.a = l.b;
-    l.b = t;
+    swap_values(l.a, l.b);
   }
   return l;
 }

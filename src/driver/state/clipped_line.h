@@ -21,7 +21,7 @@ void dashed_line_rel(Driver& d, int16_t dx, int16_t dy);
 enum class DeviceLineKind : uint8_t { none, point, line };
 struct DeviceLine {
   DeviceLineKind kind;
-  DevicePoint a, b;
+  WordPoint a, b;
 };
 DeviceLine solid_line_segment(Driver& d, int16_t dx, int16_t dy);
 DeviceLine dashed_line_segment(Driver& d, int16_t dx, int16_t dy);

@@ -1,8 +1,10 @@
 #include "driver/state/draw_state_ops.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/state/zoom_table.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 
@@ -52,32 +54,22 @@ void move_to(Driver& d, int16_t x, int16_t y) {
 }
 
 void move_rel(Driver& d, int16_t dx, int16_t dy) {
-  d.draw.current_x = static_cast<int16_t>(d.draw.current_x + dx);
-  d.draw.current_y = static_cast<int16_t>(d.draw.current_y + dy);
+  d.draw.current_x = add16(d.draw.current_x, dx);
+  d.draw.current_y = add16(d.draw.current_y, dy);
 }
 
 void save_state(Driver& d) {
-  const DrawState& s = d.draw;
-  d.draw.saved = SavedDrawState{s.color,     s.zoom,      s.current_x, s.current_y, s.clip_xmin,
-                                s.clip_ymin, s.clip_xmax, s.clip_ymax, s.origin_x,  s.origin_y};
+  copy_settings(d.draw.saved, d.draw);
 }
 
-// The saved divisor comes back without a rebuild: until the host sets it
-// again, mapping goes on using the table as it was last built.
+// The saved divisor comes back without a rebuild (table_zoom is not a
+// setting): until the host sets it again, mapping goes on using the table as
+// it was last built. The colour goes through set_color, which maps it and
+// sets the plane mask.
 void restore_state(Driver& d) {
   DrawState& s = d.draw;
-  const SavedDrawState saved = s.saved;
-  s.color = saved.color;
+  copy_settings(s, s.saved);
   set_color(d, s.color);
-  s.zoom = saved.zoom;
-  s.current_x = saved.current_x;
-  s.current_y = saved.current_y;
-  s.clip_xmin = saved.clip_xmin;
-  s.clip_ymin = saved.clip_ymin;
-  s.clip_xmax = saved.clip_xmax;
-  s.clip_ymax = saved.clip_ymax;
-  s.origin_x = saved.origin_x;
-  s.origin_y = saved.origin_y;
 }
 
 SlotReturn slot_get_screen_limits(Driver& d, const SlotArgs& a) {

@@ -5,6 +5,7 @@
 #include "driver/raster/raster_line.h"
 #include "driver/raster/raster_state.h"
 #include "driver/state/draw_state.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {

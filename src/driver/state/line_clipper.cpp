@@ -1,5 +1,6 @@
 #include "driver/state/line_clipper.h"
 
+#include "driver/base/word.h"
 #include "driver/state/draw_state.h"
 
 namespace egadrv {
@@ -15,14 +16,6 @@ constexpr uint8_t before_xmin = 1;
 // in a few passes. The bound is there for windows whose minimum lies above
 // their maximum, which accept no point: a line over one draws nothing.
 constexpr uint8_t max_passes = 16;
-
-bool fits_16(int32_t difference) {
-  return difference >= -32768 && difference <= 32767;
-}
-
-uint32_t magnitude(int32_t v) {
-  return v < 0 ? static_cast<uint32_t>(0) - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-}
 
 // a1 moved by q = (a2 - a1) x (edge - b1) / (b2 - b1): the coordinate a of
 // the line's crossing with the edge line b = edge. The clipper never divides
@@ -71,7 +64,7 @@ uint8_t outcode(const DrawState& s, int16_t x, int16_t y) {
 
 bool clip_segment(const DrawState& s, WorldSegment& g) {
   const bool wide =
-      !fits_16(static_cast<int32_t>(g.x2) - g.x1) || !fits_16(static_cast<int32_t>(g.y2) - g.y1);
+      !fits16(static_cast<int32_t>(g.x2) - g.x1) || !fits16(static_cast<int32_t>(g.y2) - g.y1);
   // oc2 is computed once: P2 changes only by the exchange, which brings its
   // outcode along.
   uint8_t oc2 = outcode(s, g.x2, g.y2);
@@ -80,8 +73,8 @@ bool clip_segment(const DrawState& s, WorldSegment& g) {
     if ((oc1 & oc2) != 0) return false;
     if ((oc1 | oc2) == 0) return true;
     if (oc1 == 0) {
-      const WorldSegment e{g.x2, g.y2, g.x1, g.y1};
-      g = e;
+      swap_values(g.x1, g.x2);
+      swap_values(g.y1, g.y2);
       oc1 = oc2;
       oc2 = 0;
     }

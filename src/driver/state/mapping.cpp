@@ -42,8 +42,8 @@ int16_t map_y(Driver& d, int16_t y) {
   return on_from_origin(zoom_lookup(d, v), d.draw.origin_y);
 }
 
-DevicePoint map_to_device(Driver& d, int16_t x, int16_t y) {
-  return DevicePoint{map_x(d, x), map_y(d, y)};
+WordPoint map_to_device(Driver& d, int16_t x, int16_t y) {
+  return WordPoint{map_x(d, x), map_y(d, y)};
 }
 
 void plot_rel(Driver& d, int16_t dx, int16_t dy) {
@@ -51,7 +51,7 @@ void plot_rel(Driver& d, int16_t dx, int16_t dy) {
   const int16_t x = static_cast<int16_t>(s.current_x + dx);
   const int16_t y = static_cast<int16_t>(s.current_y + dy);
   if (x > s.clip_xmax || y > s.clip_ymax || x < s.clip_xmin || y < s.clip_ymin) return;
-  const DevicePoint p = map_to_device(d, x, y);
+  const WordPoint p = map_to_device(d, x, y);
   plot_pixel(d, p.x, p.y);
 }
 

@@ -2,20 +2,17 @@
 
 #include <stdint.h>
 
+#include "driver/base/word.h"
+
 namespace egadrv {
 
 struct Driver;
-
-struct DevicePoint {
-  int16_t x;
-  int16_t y;
-};
 
 // The world-to-device mapping: window-relative value, zoom lookup, origin.
 uint16_t zoom_lookup(Driver& d, uint16_t v);
 int16_t map_x(Driver& d, int16_t x);
 int16_t map_y(Driver& d, int16_t y);
-DevicePoint map_to_device(Driver& d, int16_t x, int16_t y);
+WordPoint map_to_device(Driver& d, int16_t x, int16_t y);
 // Plots current point + (dx, dy) when inside the clip window; needs a
 // prepare_plotting first.
 void plot_rel(Driver& d, int16_t dx, int16_t dy);

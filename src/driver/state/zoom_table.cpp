@@ -1,6 +1,7 @@
 #include "driver/state/zoom_table.h"
 
 #include "driver/driver.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {

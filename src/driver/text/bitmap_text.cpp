@@ -1,11 +1,13 @@
 #include "driver/text/bitmap_text.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/frame/adapter_description.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/text/bitmap_font.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {
@@ -14,10 +16,6 @@ constexpr int16_t cell_width = 8;
 constexpr int16_t cell_height = 8;
 constexpr uint8_t bar_flag = 0x80;
 constexpr uint8_t code_mask = 0x7F;
-
-constexpr int16_t add16(int16_t a, int16_t b) {
-  return static_cast<int16_t>(a + b);
-}
 
 // Eight pixels starting k columns into the byte at `offset`: one byte when
 // k = 0, otherwise the high part here and the low bits of `bits` at the top
@@ -43,11 +41,8 @@ void draw_char(Driver& d, uint8_t ch, int16_t dev_x, int16_t dev_y) {
   if (dev_x < 0 || dev_x > max_x - (cell_width - 1) || dev_y < cell_height - 1 || dev_y > max_y)
     return;
 
-  const uint8_t* glyph = glyph_bytes(code);
   const uint8_t k = static_cast<uint8_t>(dev_x & 7);
-  const uint16_t bottom = pixel_address(dev_x, dev_y);
-  for (uint8_t r = 0; r < glyph_rows; ++r)
-    write_shifted(d, static_cast<uint16_t>(bottom - bytes_per_row * r), glyph[r], k);
+  d.pc.vram_glyph_rows(GlyphRows{pixel_address(dev_x, dev_y), glyph_bytes(code), glyph_rows, k});
 
   if ((ch & bar_flag) != 0) {
     // The bar sits one scan line higher over a cell that starts on a byte

@@ -1,21 +1,16 @@
 #include "driver/text/image.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/state/mapping.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {
-
-constexpr int16_t add16(int16_t a, int16_t b) {
-  return static_cast<int16_t>(a + b);
-}
-constexpr int16_t sub16(int16_t a, int16_t b) {
-  return static_cast<int16_t>(a - b);
-}
 
 // Device pixels cut off by a world overshoot v: 0 for v <= 0, else v / z
 // rounded up.
@@ -32,19 +27,12 @@ int16_t device_distance(Driver& d, int16_t v) {
   return static_cast<int16_t>(-static_cast<int16_t>(zoom_lookup(d, static_cast<uint16_t>(-v))));
 }
 
-uint8_t read_byte(Driver& d, FarPtr p, uint16_t offset) {
+}  // namespace
+
+uint8_t read_image_byte(Driver& d, FarPtr p, uint16_t offset) {
   const FarPtr at = far_add(p, offset);
   return d.pc.peek8(at.segment, at.offset);
 }
-
-constexpr int32_t max32(int32_t a, int32_t b) {
-  return a > b ? a : b;
-}
-constexpr int32_t min32(int32_t a, int32_t b) {
-  return a < b ? a : b;
-}
-
-}  // namespace
 
 void blit_rows(Driver& d, FarPtr source, uint16_t rows, uint16_t bytes, int16_t dev_x,
                int16_t dev_y) {
@@ -55,10 +43,10 @@ void blit_rows(Driver& d, FarPtr source, uint16_t rows, uint16_t bytes, int16_t 
   // Only the frame-buffer bytes on the screen are written: a window and
   // origin that do not fit the screen may place an image partly or wholly
   // off it, and the rest of the image is drawn as it would be otherwise.
-  const int32_t c_from = max32(first_column, 0);
-  const int32_t c_to = min32(int32_t{first_column} + span - 1, bytes_per_row - 1);
-  const int32_t r_from = max32(0, -int32_t{dev_y});
-  const int32_t r_to = min32(int32_t{rows} - 1, int32_t{max_y} - dev_y);
+  const int32_t c_from = max<int32_t>(first_column, 0);
+  const int32_t c_to = min<int32_t>(int32_t{first_column} + span - 1, bytes_per_row - 1);
+  const int32_t r_from = max<int32_t>(0, -int32_t{dev_y});
+  const int32_t r_to = min<int32_t>(int32_t{rows} - 1, int32_t{max_y} - dev_y);
   if (c_from > c_to || r_from > r_to) return;
 
   const uint16_t first_byte = static_cast<uint16_t>(c_from - first_column);
@@ -66,9 +54,9 @@ void blit_rows(Driver& d, FarPtr source, uint16_t rows, uint16_t bytes, int16_t 
     const FarPtr row = far_add(source, static_cast<uint16_t>(r * bytes));
     uint16_t offset = static_cast<uint16_t>(row_offsets.entry[dev_y + r] + c_from);
     uint16_t j = first_byte;
-    uint8_t prev = k != 0 && j > 0 ? read_byte(d, row, static_cast<uint16_t>(j - 1)) : 0;
+    uint8_t prev = k != 0 && j > 0 ? read_image_byte(d, row, static_cast<uint16_t>(j - 1)) : 0;
     for (int32_t c = c_from; c <= c_to; ++c, ++j, ++offset) {
-      const uint8_t b = j < bytes ? read_byte(d, row, j) : 0;
+      const uint8_t b = j < bytes ? read_image_byte(d, row, j) : 0;
       const uint8_t value =
           k == 0 ? b : static_cast<uint8_t>((b >> k) | static_cast<uint8_t>(prev << (8 - k)));
       prev = b;
@@ -121,7 +109,7 @@ void draw_image_rel(Driver& d, ImageCall call, int16_t dx, int16_t dy) {
   if (call.orientation != 0) transform_image(d, call);
   const int16_t row_x = add16(dev_x, static_cast<int16_t>(8 * skip_left));
   // Only the rows that fall on the screen are visited.
-  for (int32_t i = max32(0, -int32_t{dev_y}); i < n && int32_t{dev_y} + i <= max_y; ++i) {
+  for (int32_t i = max<int32_t>(0, -int32_t{dev_y}); i < n && int32_t{dev_y} + i <= max_y; ++i) {
     const uint16_t start = static_cast<uint16_t>(
         uint32_t{call.row_bytes} * static_cast<uint32_t>(top + i) + skip_left);
     blit_rows(d, far_add(call.image, start), 1, static_cast<uint16_t>(bytes), row_x,

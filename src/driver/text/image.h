@@ -40,6 +40,9 @@ bool image_call_is_sound(Driver& d, const ImageCall& call);
 // image_call_is_sound accepts, with an orientation from 1 to 7.
 void transform_image(Driver& d, ImageCall& call);
 
+// The byte `offset` bytes on from p, the offset wrapping within p's segment.
+uint8_t read_image_byte(Driver& d, FarPtr p, uint16_t offset);
+
 // Writes `rows` rows of `bytes` image bytes, one after another from
 // `source`, the first byte's bit 7 at device pixel (dev_x, dev_y), each
 // further row one scan line lower. Only what falls on the screen is written.

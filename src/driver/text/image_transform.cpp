@@ -12,11 +12,6 @@ constexpr bool segment_holds(uint16_t offset, uint16_t count, uint16_t size) {
   return uint32_t{offset} + uint32_t{count} * size <= 0x10000;
 }
 
-uint8_t read_byte(Driver& d, FarPtr p, uint16_t offset) {
-  const FarPtr at = far_add(p, offset);
-  return d.pc.peek8(at.segment, at.offset);
-}
-
 void set_bit(Driver& d, FarPtr buffer, uint16_t row, uint16_t row_bytes, uint16_t column) {
   const FarPtr at = far_add(buffer, static_cast<uint16_t>(row * row_bytes + (column >> 3)));
   const uint8_t old = d.pc.peek8(at.segment, at.offset);
@@ -60,7 +55,7 @@ void transform_image(Driver& d, ImageCall& call) {
       for (uint16_t i = 0; i < source_row_bytes; ++i) {
         const FarPtr at = far_add(copy, static_cast<uint16_t>(to + i));
         d.pc.poke8(at.segment, at.offset,
-                   read_byte(d, call.image, static_cast<uint16_t>(from + i)));
+                   read_image_byte(d, call.image, static_cast<uint16_t>(from + i)));
       }
     }
     call.image = copy;
@@ -81,7 +76,7 @@ void transform_image(Driver& d, ImageCall& call) {
   for (uint16_t y = 0; y < h; ++y) {
     const uint16_t row = static_cast<uint16_t>(y * source_row_bytes);
     for (uint16_t i = 0; i < source_row_bytes; ++i) {
-      const uint8_t byte = read_byte(d, call.image, static_cast<uint16_t>(row + i));
+      const uint8_t byte = read_image_byte(d, call.image, static_cast<uint16_t>(row + i));
       for (uint8_t bit = 0; bit < 8 && byte != 0; ++bit) {
         // Bits past the last column are not part of the image.
         const uint16_t x = static_cast<uint16_t>(8 * i + bit);

@@ -1,37 +1,21 @@
 #include "driver/text/stroke_text.h"
 
+#include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/state/clipped_line.h"
+#include "driver/state/draw_state_ops.h"
 #include "driver/text/bitmap_text.h"
 #include "driver/text/stroke_font.h"
 
 namespace egadrv {
 namespace {
 
-// Coordinate arithmetic wraps modulo 65536, as everywhere in the driver.
-int16_t add16(int16_t a, int16_t b) {
-  return static_cast<int16_t>(
-      static_cast<uint16_t>(static_cast<uint16_t>(a) + static_cast<uint16_t>(b)));
-}
-int16_t mul16(int16_t a, int16_t b) {
-  return static_cast<int16_t>(static_cast<uint16_t>(
-      static_cast<uint32_t>(static_cast<uint16_t>(a)) * static_cast<uint16_t>(b)));
-}
-int16_t neg16(int16_t a) {
-  return static_cast<int16_t>(static_cast<uint16_t>(0u - static_cast<uint16_t>(a)));
-}
-
 // The bar over a character lies 8 units above its start point and is 8
 // units long; stacked characters (scale < 0) lie 10 units apart.
 constexpr int16_t bar_rise = 8;
 constexpr int16_t bar_length = 8;
 constexpr int16_t stack_pitch = 10;
-
-void move_point(Driver& d, int16_t dx, int16_t dy) {
-  d.draw.current_x = add16(d.draw.current_x, dx);
-  d.draw.current_y = add16(d.draw.current_y, dy);
-}
 
 // Every step is scaled in 16 bits: at scales where a product leaves the
 // 16-bit range it wraps, and the stroke becomes some other line that the
@@ -46,7 +30,7 @@ void draw_glyph(Driver& d, uint16_t entry, int16_t s) {
     if (st.pen_down) {
       line_rel(d, sx, sy);
     } else {
-      move_point(d, sx, sy);
+      move_rel(d, sx, sy);
     }
   }
 }
@@ -56,7 +40,7 @@ void draw_stroke_char(Driver& d, uint8_t ch, int16_t s) {
   if ((ch & 0x80) != 0) {
     const int16_t qx = d.draw.current_x;
     const int16_t qy = d.draw.current_y;
-    move_point(d, 0, mul16(neg16(bar_rise), s));
+    move_rel(d, 0, mul16(neg16(bar_rise), s));
     line_rel(d, mul16(bar_length, s), 0);
     d.draw.current_x = qx;
     d.draw.current_y = qy;
@@ -99,10 +83,10 @@ void draw_stroke_string(Driver& d, CountedText text, int16_t scale) {
     if (scale < 0) {
       ax = mul16(-stroke_advance, s);
       ay = mul16(stack_pitch, s);
-      move_point(d, neg16(ax), neg16(ay));
+      move_rel(d, neg16(ax), neg16(ay));
     }
     for (uint16_t i = 1; i <= count; ++i) {
-      move_point(d, ax, ay);
+      move_rel(d, ax, ay);
       draw_stroke_char(d, text_byte(d, text, static_cast<uint8_t>(i)), s);
     }
   }
@@ -133,7 +117,7 @@ void draw_counted_stroke_text_rel(Driver& d, CountedText text, int16_t dx, int16
     d.text.alt_glyph_pending = 0;
     return;
   }
-  move_point(d, dx, dy);
+  move_rel(d, dx, dy);
   draw_stroke_string(d, text, scale);
 }
 
@@ -146,7 +130,7 @@ void draw_stroke_text(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t 
 
 void draw_stroke_text_rel(Driver& d, int16_t limit, FarPtr text, int16_t dx, int16_t dy,
                           int16_t scale) {
-  move_point(d, dx, dy);
+  move_rel(d, dx, dy);
   copy_host_text(d, limit, text);
   draw_counted_stroke_text(d, buffer_text(d.text.buffer), d.draw.current_x, d.draw.current_y,
                            scale);

@@ -111,7 +111,7 @@ struct CornerCase {
   int16_t x1, y1, x2, y2, width;
   TrackDirection direction;
   int16_t ox, oy;
-  TrackPoint p1, p2, p3, p4;
+  WordPoint p1, p2, p3, p4;
 };
 
 TEST(TrackGeometry, CornersByDirection) {
@@ -134,8 +134,8 @@ TEST(TrackGeometry, CornersByDirection) {
     EXPECT_EQ(g.direction, c.direction);
     EXPECT_EQ(g.ox, c.ox);
     EXPECT_EQ(g.oy, c.oy);
-    const TrackPoint got[] = {g.p1, g.p2, g.p3, g.p4};
-    const TrackPoint want[] = {c.p1, c.p2, c.p3, c.p4};
+    const WordPoint got[] = {g.p1, g.p2, g.p3, g.p4};
+    const WordPoint want[] = {c.p1, c.p2, c.p3, c.p4};
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(got[i].x, want[i].x) << "P" << i + 1;
       EXPECT_EQ(got[i].y, want[i].y) << "P" << i + 1;
