@@ -5,6 +5,7 @@
 #include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
 #include "driver/platform/image_places.h"
+#include "ega/registers.h"
 #include "pcmodel/machine.h"
 
 namespace egadrv {
@@ -23,12 +24,12 @@ class Pc {
     m_->adapter.read_write_run(offset, count, stride, value);
   }
   void seq_write(uint8_t index, uint8_t value) {
-    m_->adapter.out(pcmodel::EgaAdapter::kSeqIndexPort, index);
-    m_->adapter.out(pcmodel::EgaAdapter::kSeqDataPort, value);
+    m_->adapter.out(seq_index_port, index);
+    m_->adapter.out(seq_data_port, value);
   }
   void gc_write(uint8_t index, uint8_t value) {
-    m_->adapter.out(pcmodel::EgaAdapter::kGcIndexPort, index);
-    m_->adapter.out(pcmodel::EgaAdapter::kGcDataPort, value);
+    m_->adapter.out(gc_index_port, index);
+    m_->adapter.out(gc_data_port, value);
   }
 
   DosResult dos_allocate(uint16_t paragraphs) { return convert(m_->dos.allocate(paragraphs)); }
