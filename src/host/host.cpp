@@ -4,6 +4,7 @@
 
 #include "driver/frame/entry_table.h"
 #include "driver/frame/load_request.h"
+#include "host/data_layout.h"
 #include "host/model_cpu.h"
 
 namespace egadrv::host {
@@ -129,10 +130,10 @@ CallResult Host::call(uint8_t slot, std::span<const uint32_t> args) {
 }
 
 FarPtr Host::reserve(uint32_t bytes) {
-  // Keep each datum on its own paragraph-aligned start.
-  const uint32_t start = (data_used_ + 15) & ~15u;
-  if (start + bytes > uint32_t{kDataParagraphs} * 16)
-    throw HostError("host data does not fit in its 64 KiB block");
+  const std::optional<uint32_t> at =
+      next_datum_offset(data_used_, bytes, uint32_t{kDataParagraphs} * 16);
+  if (!at) throw HostError("host data does not fit in its 64 KiB block");
+  const uint32_t start = *at;
   data_used_ = start + bytes;
   for (uint32_t i = 0; i < bytes; ++i)
     machine_->memory.write8(data_segment_, static_cast<uint16_t>(start + i), 0);

@@ -1,12 +1,13 @@
 #include "egadrv/cli.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 
 #include "driver/frame/entry_table.h"
+#include "egadrv/compile_command.h"
 #include "egadrv/demo_script.h"
+#include "egadrv/dosbox_command.h"
 #include "egadrv/file_input.h"
 #include "egadrv/output_files.h"
 #include "egadrv/run_script.h"
@@ -22,6 +23,9 @@ constexpr const char* kUsage =
     "       egadrv demo [OUTPUTS] [--image FILE]         run the built-in demo (-o demo.png)\n"
     "       egadrv image -o FILE                         write the driver image\n"
     "       egadrv slots                                 list the entry slots\n"
+    "       egadrv compile SCRIPT -o FILE                the call list the DOS host runs\n"
+    "       egadrv dosbox [-o|--pbm|--planes FILE] [--image FILE] SCRIPT\n"
+    "                                                    run a script under DOSBox\n"
     "       egadrv help                                  show this text\n"
     "OUTPUTS: -o FILE.png  the screen as PNG (--aspect: stretched to 640 x 480)\n"
     "         --pbm FILE   the screen as binary PBM, 640 x 350\n"
@@ -107,10 +111,7 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
     options.image_name = *o.image;
   }
   const ScriptResult result = run_script(script, base_dir, options);
-  // With an output on standard output the statements' lines go to standard
-  // error, so that the output can be piped on unmixed.
-  const bool output_on_stdout = std::ranges::any_of(
-      output_paths(o), [](const std::string& path) { return path == standard_output_name; });
+  const bool output_on_stdout = has_standard_output(output_paths(o));
   std::ostream& lines = output_on_stdout ? err : out;
   if (print_output) lines << result.output << std::flush;
   if (!result.ok) throw *result.failure;
@@ -141,13 +142,7 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
 }
 
 void check_outputs(const Options& o) {
-  const std::vector<std::string> paths = output_paths(o);
-  for (auto p = paths.begin(); p != paths.end(); ++p) {
-    if (std::find(paths.begin(), p, *p) == p) continue;
-    if (*p == standard_output_name)
-      throw ToolError::usage("only one output can go to standard output ('-')");
-    throw ToolError::usage("'" + *p + "' given for two outputs");
-  }
+  check_output_names(output_paths(o));
   if (o.aspect && !o.png) throw ToolError::usage("--aspect needs -o FILE.png");
 }
 
@@ -241,6 +236,8 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
   if (command == "demo") return demo(args, out, err);
   if (command == "image") return image(args, out);
   if (command == "slots") return slots(args, out);
+  if (command == "compile") return compile_command(args, out);
+  if (command == "dosbox") return dosbox_command(args, out, err);
   if (command == "help" || command == "-h" || command == "--help") {
     out << kUsage;
     return kExitOk;

@@ -4,7 +4,9 @@
 
 #include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
+#include "driver/platform/glyph_rows.h"
 #include "driver/platform/image_places.h"
+#include "driver/platform/line_walk.h"
 #include "ega/registers.h"
 #include "pcmodel/machine.h"
 
@@ -23,6 +25,8 @@ class Pc {
   void vram_read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value) {
     m_->adapter.read_write_run(offset, count, stride, value);
   }
+  void vram_line_walk(const LineWalk& walk) { walk_line(*this, walk); }
+  void vram_glyph_rows(const GlyphRows& glyph) { write_glyph_rows(*this, glyph); }
   void seq_write(uint8_t index, uint8_t value) {
     m_->adapter.out(seq_index_port, index);
     m_->adapter.out(seq_data_port, value);
