@@ -18,6 +18,7 @@
 #include "egadrv/screen_outputs.h"
 #include "egadrv/script_file.h"
 #include "host/genuine_image.h"
+#include "host/mz_image.h"
 #include "pcmodel/dos.h"
 
 namespace egadrv::tool {
@@ -77,12 +78,15 @@ std::string as_native(std::string line, bool dos) {
   return line;
 }
 
-// Where two sets of planes first differ, as "plane P offset 0xOOOO".
+// Where two byte strings first differ (in planes, byte 0x10000 * P + offset).
 std::string first_difference(const std::string& a, const std::string& b) {
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    if (a[i] != b[i])
-      return "plane " + std::to_string(i / 65536) + " offset " + hex4(i % 65536) + ": " +
-             std::to_string(uint8_t(a[i])) + " vs " + std::to_string(uint8_t(b[i]));
+    if (a[i] != b[i]) {
+      char text[64];
+      std::snprintf(text, sizeof text, "byte 0x%05zx: 0x%02x vs 0x%02x", i, uint8_t(a[i]),
+                    uint8_t(b[i]));
+      return text;
+    }
   return a.size() == b.size() ? "none" : "sizes differ";
 }
 
@@ -117,11 +121,29 @@ TEST_P(DosboxCompare, DrawsAndReturnsWhatTheNativeRunDoes) {
     EXPECT_EQ(as_native(dos_lines[i], true), as_native(native_lines[i], false))
         << "DOS: " << dos_lines[i] << "\nnative: " << native_lines[i];
 
+  // DOS's loader left the load module as ours takes it apart, with the load
+  // paragraph added to every word the header lists and nothing else changed.
+  const host::MzImage parsed = host::MzImage::parse(image);
+  std::vector<uint8_t> expected = parsed.module;
+  for (const host::Relocation& reloc : parsed.relocations) {
+    const uint32_t at = host::MzImage::target(reloc);
+    const uint16_t word = static_cast<uint16_t>((expected[at] | expected[at + 1] << 8) +
+                                                dos.run.results.load_segment);
+    expected[at] = static_cast<uint8_t>(word);
+    expected[at + 1] = static_cast<uint8_t>(word >> 8);
+  }
+  ASSERT_GE(dos.run.loaded.size(), expected.size());
+  EXPECT_TRUE(dos.run.loaded.compare(0, expected.size(),
+                                     std::string(expected.begin(), expected.end())) == 0)
+      << "first difference: "
+      << first_difference(dos.run.loaded.substr(0, expected.size()),
+                          std::string(expected.begin(), expected.end()));
+
   // The table segment a handshake reports is where each loader put the image.
   const DosResults& r = dos.run.results;
   EXPECT_EQ(r.request[2], r.load_segment);
-  EXPECT_EQ(r.init_result * 16u >= image.size() - 512, true) << "init reports fewer paragraphs "
-                                                                "than the module takes";
+  EXPECT_GE(r.init_result * 16u, parsed.module.size()) << "init reports fewer paragraphs than "
+                                                          "the module takes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, DosboxCompare,

@@ -8,6 +8,7 @@
 ;   RESULTS.BIN  the handshake's result and LoadRequest, then for each call
 ;                AX, DX, the convention faults and the host data block as the
 ;                call left it (docs/host-interface.md describes both files)
+;   LOADED.BIN   the load module as DOS's loader left it, in whole paragraphs
 ;   PLANES.BIN   the four planes of video memory, offsets 0..65535 each
 ;   STATUS.TXT   one line: "0 ok", "1 convention broken" or "2 <what failed>"
 ; and exits with that status (int 21h AH=4Ch). Needs a 386 (so does the
@@ -188,6 +189,7 @@ load_driver:
         sub     eax, ecx
         add     eax, 15
         shr     eax, 4
+        mov     [module_paragraphs], ax
         add     ax, [mz_header + 0x0A]          ; minimum allocation
         mov     bx, ax
         mov     ah, 0x48
@@ -207,7 +209,47 @@ load_driver:
         pop     es
         mov     si, msg_load
         jc      fail
+        ; What DOS's loader made of the image, for comparison with other
+        ; loaders: the load module's paragraphs as they now are.
+        mov     ah, 0x3C
+        xor     cx, cx
+        mov     dx, loaded_name
+        int     0x21
+        mov     si, msg_loaded
+        jc      fail
+        mov     bx, ax
+        mov     ax, [load_seg]
+        mov     si, [module_paragraphs]
+.chunk:
+        test    si, si
+        jz      .dumped
+        mov     cx, si                  ; at most 0x800 paragraphs (32 KiB) a write
+        cmp     cx, 0x800
+        jbe     .size
+        mov     cx, 0x800
+.size:
+        sub     si, cx
+        push    ax
+        push    cx
+        shl     cx, 4
+        push    ds
+        mov     ds, ax
+        xor     dx, dx
+        mov     ah, 0x40
+        int     0x21
+        pop     ds
+        pop     cx
+        pop     ax
+        jc      .failed
+        add     ax, cx
+        jmp     .chunk
+.dumped:
+        mov     ah, 0x3E
+        int     0x21
         ret
+.failed:
+        mov     si, msg_loaded
+        jmp     fail
 
 ; Opens CALLS.BIN and checks its header; creates RESULTS.BIN.
 open_files:
@@ -504,6 +546,7 @@ calls_name      db "CALLS.BIN", 0
 results_name    db "RESULTS.BIN", 0
 planes_name     db "PLANES.BIN", 0
 status_name     db "STATUS.TXT", 0
+loaded_name     db "LOADED.BIN", 0
 
 msg_ok          db "0 ok", 13, 10
 msg_convention  db "1 convention broken", 13, 10
@@ -513,6 +556,7 @@ msg_not_mz      db "2 DRIVER.DRV is not an MZ image", 13, 10
 msg_driver_memory db "2 no memory for the driver", 13, 10
 msg_load        db "2 DOS could not load DRIVER.DRV", 13, 10
 msg_init        db "2 driver_init broke the calling convention", 13, 10
+msg_loaded      db "2 cannot write LOADED.BIN", 13, 10
 msg_calls       db "2 CALLS.BIN is missing or malformed", 13, 10
 msg_results     db "2 cannot write RESULTS.BIN", 13, 10
 msg_planes      db "2 cannot write PLANES.BIN", 13, 10
@@ -543,6 +587,7 @@ CALL_RECORD_BYTES equ 14
 exit_status     resb 1
                 alignb 2
 load_seg        resw 1
+module_paragraphs resw 1
 data_seg        resw 1
 overlay_block   resw 2
 calls_handle    resw 1

@@ -1,6 +1,5 @@
 #include "egadrv/cli.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -112,10 +111,7 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
     options.image_name = *o.image;
   }
   const ScriptResult result = run_script(script, base_dir, options);
-  // With an output on standard output the statements' lines go to standard
-  // error, so that the output can be piped on unmixed.
-  const bool output_on_stdout = std::ranges::any_of(
-      output_paths(o), [](const std::string& path) { return path == standard_output_name; });
+  const bool output_on_stdout = has_standard_output(output_paths(o));
   std::ostream& lines = output_on_stdout ? err : out;
   if (print_output) lines << result.output << std::flush;
   if (!result.ok) throw *result.failure;
@@ -146,13 +142,7 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
 }
 
 void check_outputs(const Options& o) {
-  const std::vector<std::string> paths = output_paths(o);
-  for (auto p = paths.begin(); p != paths.end(); ++p) {
-    if (std::find(paths.begin(), p, *p) == p) continue;
-    if (*p == standard_output_name)
-      throw ToolError::usage("only one output can go to standard output ('-')");
-    throw ToolError::usage("'" + *p + "' given for two outputs");
-  }
+  check_output_names(output_paths(o));
   if (o.aspect && !o.png) throw ToolError::usage("--aspect needs -o FILE.png");
 }
 

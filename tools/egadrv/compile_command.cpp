@@ -20,7 +20,7 @@ int compile_command(const std::vector<std::string>& args, std::ostream& out) {
   try {
     list = compile_calls(script);
   } catch (const ScriptError& e) {
-    throw ToolError::in_script(path, e.at.line, e.at.column, e.what());
+    throw located(path, e);
   }
   write_output_files({{*o.file("-o"), serialize_call_list(list)}}, out);
   return kExitOk;

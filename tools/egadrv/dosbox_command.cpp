@@ -39,17 +39,11 @@ int dosbox_command(const std::vector<std::string>& args, std::ostream& out, std:
   const std::string* pbm = o.file("--pbm");
   const std::string* planes = o.file("--planes");
   if (o.flag("--aspect") && !png) throw ToolError::usage("--aspect needs -o FILE.png");
-  bool output_on_stdout = false;
-  for (const std::string* a : {png, pbm, planes}) {
-    if (!a) continue;
-    for (const std::string* b : {png, pbm, planes}) {
-      if (!b || b >= a || *a != *b) continue;
-      if (*a == standard_output_name)
-        throw ToolError::usage("only one output can go to standard output ('-')");
-      throw ToolError::usage("'" + *a + "' given for two outputs");
-    }
-    output_on_stdout |= *a == standard_output_name;
-  }
+  std::vector<std::string> output_paths;
+  for (const std::string* path : {png, pbm, planes})
+    if (path) output_paths.push_back(*path);
+  check_output_names(output_paths);
+  const bool output_on_stdout = has_standard_output(output_paths);
 
   const std::string& path = o.positional[0];
   const Script script = read_script_file(path);
@@ -57,7 +51,7 @@ int dosbox_command(const std::vector<std::string>& args, std::ostream& out, std:
   try {
     list = compile_calls(script);
   } catch (const ScriptError& e) {
-    throw ToolError::in_script(path, e.at.line, e.at.column, e.what());
+    throw located(path, e);
   }
   std::string image;
   std::string image_name = "built-in image";
@@ -71,8 +65,6 @@ int dosbox_command(const std::vector<std::string>& args, std::ostream& out, std:
   }
 
   const DosScriptResult result = run_dos_script(list, image, path, image_name);
-  // As for `run`: with an output on standard output the lines go to
-  // standard error.
   (output_on_stdout ? err : out) << result.output << std::flush;
   if (result.failure) throw *result.failure;
   if (!output_on_stdout) finish_standard_output(out);

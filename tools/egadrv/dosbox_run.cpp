@@ -187,6 +187,7 @@ DosboxRun run_in_dosbox(const CallList& list, std::string_view image) {
                              "the DOS host program stopped: " +
                                  (run.status == 2 ? run.status_line.substr(2) : e.what()));
   }
+  run.loaded = read_back(dir.path() / "LOADED.BIN");
   run.planes = read_back(dir.path() / "PLANES.BIN");
   run.console = read_back(dir.path() / "CONSOLE.TXT");
   return run;

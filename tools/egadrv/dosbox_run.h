@@ -12,6 +12,7 @@ struct DosboxRun {
   int status = 2;           // the host's status: 0 ok, 1 convention broken, 2 it could not run
   std::string status_line;  // STATUS.TXT, e.g. "1 convention broken"
   DosResults results;
+  std::string loaded;   // LOADED.BIN: the load module after DOS's loader, whole paragraphs
   std::string planes;   // PLANES.BIN: planes 0..3, 65,536 bytes each
   std::string console;  // what the driver printed to standard output
 };

@@ -12,10 +12,6 @@ ScriptResult failed(ScriptResult result, const ToolError& failure) {
   return result;
 }
 
-ToolError located(const std::string& file, const ScriptError& e) {
-  return ToolError::in_script(file, e.at.line, e.at.column, e.what());
-}
-
 }  // namespace
 
 ScriptResult run_script(std::string_view text, const std::optional<std::filesystem::path>& base_dir,

@@ -23,7 +23,7 @@ Script read_script_file(const std::string& path) {
   try {
     return parse_script(text, base);
   } catch (const ScriptError& e) {
-    throw ToolError::in_script(path, e.at.line, e.at.column, e.what());
+    throw located(path, e);
   }
 }
 
