@@ -7,6 +7,7 @@
 #include "driver/platform/glyph_rows.h"
 #include "driver/platform/image_places.h"
 #include "driver/platform/line_walk.h"
+#include "ega/registers.h"
 
 // Symbols of the image's link (src/image/image.ld): its entry table, its
 // sign-on notice, and the paragraphs from its first byte to its end, private
@@ -149,8 +150,8 @@ class Pc {
           : "cc", "memory");
     }
   }
-  void seq_write(uint8_t index, uint8_t value) { out_pair(0x3C4, index, value); }
-  void gc_write(uint8_t index, uint8_t value) { out_pair(0x3CE, index, value); }
+  void seq_write(uint8_t index, uint8_t value) { out_pair(seq_index_port, index, value); }
+  void gc_write(uint8_t index, uint8_t value) { out_pair(gc_index_port, index, value); }
 
   DosResult dos_allocate(uint16_t paragraphs) {
     uint16_t ax = 0x4800, bx = paragraphs;
