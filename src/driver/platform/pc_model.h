@@ -7,6 +7,7 @@
 #include "driver/platform/glyph_rows.h"
 #include "driver/platform/image_places.h"
 #include "driver/platform/line_walk.h"
+#include "ega/registers.h"
 #include "pcmodel/machine.h"
 
 namespace egadrv {
@@ -27,12 +28,12 @@ class Pc {
   void vram_line_walk(const LineWalk& walk) { walk_line(*this, walk); }
   void vram_glyph_rows(const GlyphRows& glyph) { write_glyph_rows(*this, glyph); }
   void seq_write(uint8_t index, uint8_t value) {
-    m_->adapter.out(pcmodel::EgaAdapter::kSeqIndexPort, index);
-    m_->adapter.out(pcmodel::EgaAdapter::kSeqDataPort, value);
+    m_->adapter.out(seq_index_port, index);
+    m_->adapter.out(seq_data_port, value);
   }
   void gc_write(uint8_t index, uint8_t value) {
-    m_->adapter.out(pcmodel::EgaAdapter::kGcIndexPort, index);
-    m_->adapter.out(pcmodel::EgaAdapter::kGcDataPort, value);
+    m_->adapter.out(gc_index_port, index);
+    m_->adapter.out(gc_data_port, value);
   }
 
   DosResult dos_allocate(uint16_t paragraphs) { return convert(m_->dos.allocate(paragraphs)); }
