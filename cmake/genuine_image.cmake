@@ -8,7 +8,7 @@ find_program(EGADRV_OBJCOPY16 NAMES llvm-objcopy llvm-objcopy-14 REQUIRED)
 find_program(EGADRV_OBJDUMP16 NAMES llvm-objdump llvm-objdump-14 REQUIRED)
 
 set(EGADRV_IMAGE_FLAGS
-    --target=i386-unknown-none-code16 -march=i386 -std=c++20 -Oz
+    --target=i386-unknown-none-code16 -march=i386 -std=c++20 -Oz -flto -mregparm=3 -mrtd -fomit-frame-pointer
     -ffreestanding -nostdlib -nostdlibinc -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -fno-pic -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
     -mno-mmx -mno-sse -mno-80387 -mstack-alignment=4 -ffunction-sections -fdata-sections
@@ -39,7 +39,7 @@ set(EGADRV_GENUINE_IMAGE ${image_dir}/EGADRV.DRV)
 set(image_checked ${image_dir}/code-checked.stamp)
 add_custom_command(
   OUTPUT ${image_elf}
-  COMMAND ${EGADRV_LD16} -m elf_i386 -T ${image_script} --gc-sections --no-undefined
+  COMMAND ${EGADRV_LD16} -m elf_i386 -T ${image_script} --gc-sections --no-undefined --lto-O2
           -Map=${image_dir}/egadrv.map -o ${image_elf} ${image_objects}
   DEPENDS ${image_objects} ${image_script}
   COMMENT "Linking the genuine image"
@@ -49,14 +49,14 @@ add_custom_command(
 # no compiled code may use them.
 add_custom_command(
   OUTPUT ${image_checked}
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-image-code.sh ${EGADRV_OBJDUMP16} ${image_objects}
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-image-code.sh ${EGADRV_OBJDUMP16} ${image_elf}
   COMMAND ${CMAKE_COMMAND} -E touch ${image_checked}
-  DEPENDS ${image_objects} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-image-code.sh
+  DEPENDS ${image_elf} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-image-code.sh
   COMMENT "Checking the genuine image's code for string instructions"
   VERBATIM)
 add_custom_command(
   OUTPUT ${image_module}
-  COMMAND ${EGADRV_OBJCOPY16} -O binary -j .image ${image_elf} ${image_module}
+  COMMAND ${EGADRV_OBJCOPY16} -O binary -j .head -j .text -j .rodata -j .data ${image_elf} ${image_module}
   DEPENDS ${image_elf} ${image_checked}
   VERBATIM)
 

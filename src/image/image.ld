@@ -1,13 +1,14 @@
 /* The genuine image: one segment, its load module starting at offset 0.
    Code, constants, the driver's state and its private stack all lie in it,
-   so CS = DS = SS inside the driver. */
+   so CS = DS = SS inside the driver. The output sections follow each other
+   without gaps; only .text holds code. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(image_start)
 
 SECTIONS
 {
-  .image 0 : {
+  .head 0 : {
     KEEP(*(.image.head))
     . = 0x07;
     image_sign_on = .;
@@ -17,9 +18,13 @@ SECTIONS
     . = 0x73;
     image_entry_table = .;
     KEEP(*(.image.table))
+  } =0
+  .text : {
     KEEP(*(.image.entry))
     *(.text .text.*)
-    *(.rodata .rodata.*)
+  } =0
+  .rodata : { *(.rodata .rodata.*) } =0
+  .data : {
     *(.data .data.*)
     *(.bss .bss.* COMMON)
     . = ALIGN(16);

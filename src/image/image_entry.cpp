@@ -7,8 +7,10 @@
 
 #include "driver/driver.h"
 #include "driver/frame/adapter_description.h"
-#include "driver/frame/far_entry.h"
+#include "driver/frame/driver_init.h"
+#include "driver/frame/entry_table.h"
 #include "driver/interface/slot_list.h"
+#include "driver/interface/slots.h"
 
 namespace egadrv {
 
@@ -44,22 +46,103 @@ extern "C" [[gnu::used]] constinit const egadrv::FixedText<sizeof egadrv::adapte
     image_description =
         egadrv::fixed_text<sizeof egadrv::adapter_description>(egadrv::adapter_description);
 
-// Called by the far-entry code below on the driver's own stack, with DS = SS
-// = the driver's segment; the caller's arguments are still on its stack.
-extern "C" [[gnu::used]] uint32_t image_enter(uint16_t target, uint16_t caller_ss, uint16_t args) {
-  return egadrv::run_far_entry(egadrv::driver, target, caller_ss, args);
+// Where the caller's stack stood when it called: the far entries keep it
+// here (ESP, then SS, as lss reads them) while the driver runs on its own.
+struct CallerStack {
+  uint32_t esp;
+  uint16_t ss;
+};
+extern "C" constinit CallerStack image_caller = {0, 0};
+
+namespace egadrv {
+namespace {
+
+// The word `w` words up the caller's arguments, read through FS, which the
+// far entry points at the caller's stack. Above the caller's SP lie the four
+// segment registers the entry saved and the far return address.
+using CallerByte = const __seg_fs uint8_t;
+inline uint8_t caller_byte(uint16_t offset) {
+  return *reinterpret_cast<CallerByte*>(static_cast<uintptr_t>(offset));
+}
+inline uint16_t caller_word(uint8_t w) {
+  const uint16_t at = static_cast<uint16_t>(image_caller.esp + 12 + 2 * w);
+  return static_cast<uint16_t>(caller_byte(at) | (caller_byte(static_cast<uint16_t>(at + 1)) << 8));
 }
 
-// Each slot's far entry pushes its number, runs the common entry code and
-// returns removing its argument words. Slots that share an operation (46 and
-// 48) share the first one's entry.
+// The argument of kind `kind` whose words begin `w` words up: a far
+// pointer's offset lies below its segment.
+inline uint32_t argument(ArgKind kind, uint8_t w) {
+  return is_far(kind) ? (uint32_t{caller_word(static_cast<uint8_t>(w + 1))} << 16) | caller_word(w)
+                      : caller_word(w);
+}
+
+}  // namespace
+}  // namespace egadrv
+
+// One function per slot row, called by that slot's far entry on the driver's
+// own stack (DS = SS = the driver's segment): it takes the arguments from
+// the copied words, first argument from the top, and runs the slot.
+#define EGADRV_TAKE_ARG(kind, name)                                       \
+  w = static_cast<uint8_t>(w - egadrv::arg_words(egadrv::ArgKind::kind)); \
+  a.value[i++] = egadrv::argument(egadrv::ArgKind::kind, w);
+#define EGADRV_IMAGE_SLOT(number, name, function, result, words, args) \
+  extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_##number() {  \
+    egadrv::SlotArgs a;                                                \
+    [[maybe_unused]] uint8_t i = 0;                                    \
+    [[maybe_unused]] uint8_t w = words;                                \
+    args return egadrv::slot_##function(egadrv::driver, a);            \
+  }
+EGADRV_SLOT_LIST(EGADRV_IMAGE_SLOT, EGADRV_TAKE_ARG)
+#undef EGADRV_IMAGE_SLOT
+#undef EGADRV_TAKE_ARG
+
+extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init() {
+  return egadrv::driver_init(egadrv::driver,
+                             egadrv::FarPtr{egadrv::caller_word(0), egadrv::caller_word(1)});
+}
+
+// Each far entry (one per slot operation; 46 and 48 share the first one's)
+// saves DS, ES, FS and GS on the caller's stack, points FS at the caller's
+// stack (where its slot's function reads the arguments) and GS at video
+// memory, takes the driver's own stack (clang addresses locals through all
+// of ESP and reaches them through DS, so SS = DS and ESP's high half is
+// zero), runs the function, and returns on the caller's stack removing the
+// arguments. AX, or AL, or DX:AX carry the result; BX, CX and the other flags
+// are not kept, everything else is: the driver's code changes neither SI, DI,
+// BP (the compiler keeps them for its callers) nor the direction flag (it has
+// no string instructions).
 // clang-format off
+#define EGADRV_RESULT_none ""
+#define EGADRV_RESULT_word ""
+#define EGADRV_RESULT_byte ""
+#define EGADRV_RESULT_far "  movl %eax, %edx\n  shrl $16, %edx\n"
+#define EGADRV_FAR_ENTRY(label, function, words, result)        \
+  label ":\n"                                                  \
+  "  pushw %ds\n"                                              \
+  "  pushw %es\n"                                              \
+  "  pushw %fs\n"                                              \
+  "  pushw %gs\n"                                              \
+  "  movw %ss, %ax\n"                                          \
+  "  movw %ax, %fs\n"                                          \
+  "  movw %cs, %cx\n"                                          \
+  "  movw %cx, %ds\n"                                          \
+  "  movw $0xA000, %ax\n"                                      \
+  "  movw %ax, %gs\n"                                          \
+  "  movl %esp, image_caller\n"                                \
+  "  movw %ss, image_caller+4\n"                               \
+  "  movw %cx, %ss\n"                                          \
+  "  movl $image_stack_top, %esp\n"                            \
+  "  calll " function "\n"                                     \
+  result                                                       \
+  "  lssl image_caller, %esp\n"                                \
+  "  popw %gs\n"                                               \
+  "  popw %fs\n"                                               \
+  "  popw %es\n"                                               \
+  "  popw %ds\n"                                               \
+  "  lretw $2*" #words "\n"
 #define EGADRV_ENTRY_STUB(number, name, function, result, words, args) \
   ".ifndef entry_" #function "\n"                                     \
-  "entry_" #function ":\n"                                            \
-  "  pushw $" #number "\n"                                            \
-  "  callw image_entry_common\n"                                      \
-  "  lretw $2*" #words "\n"                                           \
+  EGADRV_FAR_ENTRY("entry_" #function, "image_slot_" #number, words, EGADRV_RESULT_##result) \
   ".endif\n"
 #define EGADRV_ENTRY_WORD(number, name, function, result, words, args) \
   "  .word entry_" #function "\n"
@@ -82,53 +165,10 @@ __asm__(
     ".section .image.info,\"a\",@progbits\n"
     "  .word image_stack_bottom, image_stack_top, image_end\n"
 
-    ".section .image.entry,\"ax\",@progbits\n"
-    "image_init_entry:\n"
-    "  pushw $0xFFFF\n"
-    "  callw image_entry_common\n"
-    "  lretw $4\n" EGADRV_SLOT_LIST(EGADRV_ENTRY_STUB, EGADRV_NO_ARG)
+    ".section .image.entry,\"ax\",@progbits\n" EGADRV_FAR_ENTRY(
+        "image_init_entry", "image_slot_init", 2,
+        EGADRV_RESULT_word) EGADRV_SLOT_LIST(EGADRV_ENTRY_STUB, EGADRV_NO_ARG)
 
-    // Common entry: on the caller's stack lie, from SP up, the near return
-    // into the stub, the entry's number, the far return and the arguments.
-    // Everything the caller had is saved there (all 32-bit registers, the
-    // flags, DS and ES), the driver's own stack is taken, and on the way
-    // back only AX and DX carry the result.
-    "image_entry_common:\n"
-    "  pushfw\n"
-    "  pushal\n"
-    "  pushw %ds\n"
-    "  pushw %es\n"
-    "  movw %sp, %bp\n"  // 0 es, 2 ds, 4..35 pushal, 36 flags, 38 stub, 40 number, 42 far return
-    "  movw %cs, %ax\n"
-    "  movw %ax, %ds\n"
-    "  movw %ss, image_caller_ss\n"
-    "  movl %esp, image_caller_esp\n"
-    "  movzwl 40(%bp), %ecx\n"
-    "  leaw 46(%bp), %dx\n"
-    "  movzwl %dx, %edx\n"
-    "  movw %ss, %bx\n"
-    "  movzwl %bx, %ebx\n"
-    "  movw %ax, %ss\n"
-    "  movl $image_stack_top, %esp\n"
-    "  cld\n"
-    "  pushl %edx\n"
-    "  pushl %ebx\n"
-    "  pushl %ecx\n"
-    "  calll image_enter\n"
-    "  movw image_caller_ss, %ss\n"
-    "  movl image_caller_esp, %esp\n"
-    "  movw %ax, 32(%bp)\n"  // the caller's AX and DX get the result
-    "  shrl $16, %eax\n"
-    "  movw %ax, 24(%bp)\n"
-    "  popw %es\n"
-    "  popw %ds\n"
-    "  popal\n"
-    "  popfw\n"
-    "  retw $2\n"
+        ".section .image.table,\"a\",@progbits\n" EGADRV_SLOT_LIST(EGADRV_ENTRY_WORD, EGADRV_NO_ARG)
 
-    ".section .image.table,\"a\",@progbits\n" EGADRV_SLOT_LIST(EGADRV_ENTRY_WORD, EGADRV_NO_ARG)
-
-        ".section .bss.image_caller,\"aw\",@nobits\n"
-        "image_caller_ss: .word 0\n"
-        "image_caller_esp: .long 0\n"
-        ".text\n");
+            ".text\n");

@@ -21,34 +21,37 @@ uint8_t rotate_right(uint8_t value, int count) {
 }  // namespace
 
 void EgaAdapter::out(uint16_t port, uint8_t value) {
+  ++port_writes_;
+  for (uint8_t byte : {static_cast<uint8_t>(port), static_cast<uint8_t>(port >> 8), value})
+    port_write_digest_ = (port_write_digest_ ^ byte) * kDigestPrime;
   if (trace_.enabled()) trace_.record({TraceEvent::Kind::port_out, 0, port, value});
   switch (port) {
-    case kSeqIndexPort:
+    case seq_index_port:
       seq_index_ = value;
       break;
-    case kSeqDataPort:
-      if ((seq_index_ & 0x07) == 2) {
-        map_mask_ = value & 0x0F;
+    case seq_data_port:
+      if ((seq_index_ & seq_index_bits) == seq_map_mask) {
+        map_mask_ = value & map_mask_planes;
         update_write_path();
       }
       break;
-    case kGcIndexPort:
+    case gc_index_port:
       gc_index_ = value;
       break;
-    case kGcDataPort:
-      switch (gc_index_ & 0x0F) {
-        case 3:
-          function_select_ = value & 0x1F;
+    case gc_data_port:
+      switch (gc_index_ & gc_index_bits) {
+        case gc_function_select:
+          function_select_ = value & function_select_bits;
           update_write_path();
           break;
-        case 4:
-          read_map_ = value & 0x03;
+        case gc_read_map_select:
+          read_map_ = value & read_map_bits;
           break;
-        case 5:
+        case gc_mode:
           mode_ = value;
           update_write_path();
           break;
-        case 8:
+        case gc_bit_mask:
           bit_mask_ = value;
           update_write_path();
           break;
@@ -75,13 +78,14 @@ void EgaAdapter::traced_write(uint16_t offset, uint8_t value) {
 void EgaAdapter::update_write_path() {
   plane_enable_ = lanes_of_bits(map_mask_);
   bit_mask_lanes_ = bit_mask_ * 0x01010101u;
-  const bool plain = (mode_ & 0x03) == 0 && bit_mask_ == 0xFF && (function_select_ & 0x07) == 0;
-  plain_function_ = plain ? static_cast<int8_t>((function_select_ >> 3) & 0x03) : int8_t{-1};
+  const bool plain = write_mode_of(mode_) == 0 && bit_mask_ == bit_mask_all &&
+                     rotate_count_of(function_select_) == 0;
+  plain_function_ = plain ? static_cast<int8_t>(function_of(function_select_)) : int8_t{-1};
 }
 
 void EgaAdapter::store(uint16_t offset, uint8_t value) {
   uint32_t result;
-  switch (mode_ & 0x03) {
+  switch (write_mode_of(mode_)) {
     case 1:
       result = latches_;
       break;
@@ -92,39 +96,23 @@ void EgaAdapter::store(uint16_t offset, uint8_t value) {
       break;
     }
     default: {
-      uint32_t data = rotate_right(value, function_select_ & 0x07) * 0x01010101u;
-      switch ((function_select_ >> 3) & 0x03) {
-        case 1:
-          data &= latches_;
-          break;
-        case 2:
-          data |= latches_;
-          break;
-        case 3:
-          data ^= latches_;
-          break;
-        default:
-          break;
-      }
-      result = (data & bit_mask_lanes_) | (latches_ & ~bit_mask_lanes_);
+      const uint32_t data = rotate_right(value, rotate_count_of(function_select_)) * 0x01010101u;
+      result = (alu(function_of(function_select_), data, latches_) & bit_mask_lanes_) |
+               (latches_ & ~bit_mask_lanes_);
       break;
     }
   }
   uint32_t& cell = planes_[offset];
-  cell = (cell & ~plane_enable_) | (result & plane_enable_);
+  cell = merge_lanes(cell, result, plane_enable_);
 }
 
 namespace {
 
-// One byte of a run in the plain write path: the byte is its own latch, so
-// the function's result reduces to one operation on the enabled lanes.
+// One byte of a run in the plain write path: the byte is its own latch.
 // Works on one packed cell or on a vector of them.
 template <int Function, class Cells>
 inline Cells combine(Cells cell, Cells data, Cells enable) {
-  if constexpr (Function == 0) return (cell & ~enable) | (data & enable);
-  if constexpr (Function == 1) return cell & (data | ~enable);
-  if constexpr (Function == 2) return cell | (data & enable);
-  return cell ^ (data & enable);
+  return merge_lanes(cell, alu(Function, data, cell), enable);
 }
 
 // Offsets that do not wrap, each once: eight cells at a time.
@@ -213,20 +201,37 @@ void EgaAdapter::clear_memory() {
   std::memset(planes_.data(), 0, planes_.size() * sizeof(uint32_t));
 }
 
+void EgaAdapter::copy_state_from(const EgaAdapter& other) {
+  planes_ = other.planes_;
+  latches_ = other.latches_;
+  port_writes_ = other.port_writes_;
+  port_write_digest_ = other.port_write_digest_;
+  seq_index_ = other.seq_index_;
+  gc_index_ = other.gc_index_;
+  map_mask_ = other.map_mask_;
+  function_select_ = other.function_select_;
+  read_map_ = other.read_map_;
+  mode_ = other.mode_;
+  bit_mask_ = other.bit_mask_;
+  update_write_path();
+}
+
 void EgaAdapter::power_on() {
   clear_memory();
   reset_registers();
   latches_ = 0;
   seq_index_ = gc_index_ = 0;
   accesses_ = 0;
+  port_writes_ = 0;
+  port_write_digest_ = kDigestBasis;
 }
 
 void EgaAdapter::reset_registers() {
-  map_mask_ = 0x0F;
+  map_mask_ = map_mask_planes;
   function_select_ = 0;
   read_map_ = 0;
-  mode_ = 0;
-  bit_mask_ = 0xFF;
+  mode_ = mode_write_0;
+  bit_mask_ = bit_mask_all;
   update_write_path();
 }
 

@@ -3,30 +3,52 @@
 #include <cstdint>
 #include <vector>
 
+#include "ega/registers.h"
 #include "ega/screen.h"
 #include "pcmodel/trace.h"
 
 namespace egadrv::pcmodel {
+
+// The ALU of write mode 0, lane by lane on packed planes (or on a vector of
+// them): the rotated CPU byte, repeated in every lane, combined with the
+// latches by the function (0 replace, 1 AND, 2 OR, 3 XOR: function_of).
+// Every write path of the adapter goes through it. The latches are taken by
+// reference so that a replace need not load them.
+template <class Lanes>
+inline Lanes alu(int function, Lanes data, const Lanes& latches) {
+  switch (function) {
+    case 0:
+      return data;
+    case 1:
+      return data & latches;
+    case 2:
+      return data | latches;
+    default:
+      return data ^ latches;
+  }
+}
+
+// A cell after a write: the lanes `enable` selects (the Map Mask's planes)
+// take `result`, the others keep their byte.
+template <class Lanes>
+inline Lanes merge_lanes(Lanes cell, Lanes result, Lanes enable) {
+  return (cell & ~enable) | (result & enable);
+}
 
 // The adapter's memory and the registers the driver programs. Each of the
 // 65,536 offsets has four planes, stored packed: plane p is byte p of a
 // 32-bit word, so a latch load is one load and a write is a few bitwise
 // operations on all four planes at once.
 //
-// Modelled registers: Sequencer Map Mask (index 2); Graphics Controller Data
-// Rotate/Function Select (index 3: rotate count and replace/AND/OR/XOR), Read
-// Map Select (index 4), Mode (index 5: write modes 0, 1 and 2, read mode 0),
-// Bit Mask (index 8). Other indices are accepted and ignored; write mode 3
-// does not exist on this adapter and acts as write mode 0; read mode 1 is not
-// modelled and reads as read mode 0.
+// Modelled registers (ega/registers.h): Sequencer Map Mask; Graphics
+// Controller Data Rotate/Function Select (rotate count and replace/AND/OR/
+// XOR), Read Map Select, Mode (write modes 0, 1 and 2, read mode 0), Bit
+// Mask. Other indices, Set/Reset and Enable Set/Reset among them, are
+// accepted and ignored; write mode 3 does not exist on this adapter and acts
+// as write mode 0; read mode 1 is not modelled and reads as read mode 0.
 class EgaAdapter {
  public:
   static constexpr uint32_t kOffsets = 65536;
-
-  static constexpr uint16_t kSeqIndexPort = 0x3C4;
-  static constexpr uint16_t kSeqDataPort = 0x3C5;
-  static constexpr uint16_t kGcIndexPort = 0x3CE;
-  static constexpr uint16_t kGcDataPort = 0x3CF;
 
   explicit EgaAdapter(Trace& trace) : trace_(trace), planes_(kOffsets, 0) {}
 
@@ -48,25 +70,8 @@ class EgaAdapter {
     }
     if (plain_function_ >= 0) {
       // Write mode 0, no rotation, full Bit Mask: the function alone decides.
-      const uint32_t data = value * 0x01010101u;
       uint32_t& cell = planes_[offset];
-      const uint32_t kept = cell & ~plane_enable_;
-      uint32_t result;
-      switch (plain_function_) {
-        case 2:
-          result = data | latches_;
-          break;
-        case 3:
-          result = data ^ latches_;
-          break;
-        case 1:
-          result = data & latches_;
-          break;
-        default:
-          result = data;
-          break;
-      }
-      cell = kept | (result & plane_enable_);
+      cell = merge_lanes(cell, alu(plain_function_, value * 0x01010101u, latches_), plane_enable_);
       return;
     }
     store(offset, value);
@@ -83,22 +88,7 @@ class EgaAdapter {
     accesses_ += 2;
     uint32_t& cell = planes_[offset];
     latches_ = cell;
-    const uint32_t data = value * 0x01010101u;
-    const uint32_t enable = plane_enable_;
-    switch (plain_function_) {
-      case 2:
-        cell |= data & enable;
-        break;
-      case 3:
-        cell ^= data & enable;
-        break;
-      case 1:
-        cell &= data | ~enable;
-        break;
-      default:
-        cell = (cell & ~enable) | (data & enable);
-        break;
-    }
+    cell = merge_lanes(cell, alu(plain_function_, value * 0x01010101u, cell), plane_enable_);
   }
 
   // Reads then writes `count` offsets, `stride` apart (offsets wrap at 64 KiB),
@@ -112,6 +102,9 @@ class EgaAdapter {
   void reset_registers();
   // The adapter as at power-on: memory, latches and registers cleared.
   void power_on();
+  // Takes over another adapter's memory, latches, registers and port-write
+  // record (not its trace or access count).
+  void copy_state_from(const EgaAdapter& other);
 
   // Plane p (0..3) of the byte at `offset`.
   uint8_t plane_byte(int plane, uint16_t offset) const {
@@ -135,8 +128,16 @@ class EgaAdapter {
   uint32_t latches() const { return latches_; }
   // Video-memory reads and writes so far, a measure of the work done.
   uint64_t accesses() const { return accesses_; }
+  // Port writes since power-on, always counted, and a digest of their ports
+  // and values in order: two machines that wrote the same bytes to the same
+  // ports in the same order have equal digests.
+  uint64_t port_writes() const { return port_writes_; }
+  uint64_t port_write_digest() const { return port_write_digest_; }
 
  private:
+  static constexpr uint64_t kDigestBasis = 0xcbf29ce484222325u;  // FNV-1a
+  static constexpr uint64_t kDigestPrime = 0x100000001b3u;
+
   // The accesses while the trace is on, kept out of line so that the
   // untraced accesses stay small enough to inline into drawing loops.
   uint8_t traced_read(uint16_t offset);
@@ -148,18 +149,20 @@ class EgaAdapter {
   std::vector<uint32_t> planes_;
   uint32_t latches_ = 0;
   uint64_t accesses_ = 0;
+  uint64_t port_writes_ = 0;
+  uint64_t port_write_digest_ = kDigestBasis;
   uint8_t seq_index_ = 0;
   uint8_t gc_index_ = 0;
-  uint8_t map_mask_ = 0x0F;
+  uint8_t map_mask_ = map_mask_planes;
   uint8_t function_select_ = 0;
   uint8_t read_map_ = 0;
   uint8_t mode_ = 0;
-  uint8_t bit_mask_ = 0xFF;
+  uint8_t bit_mask_ = bit_mask_all;
   // Derived from the registers above, so a write needs no decoding.
   uint32_t plane_enable_ = 0xFFFFFFFF;  // Map Mask as byte lanes
   uint32_t bit_mask_lanes_ = 0xFFFFFFFF;
-  // The function (0 replace, 1 AND, 2 OR, 3 XOR) when a write is write mode
-  // 0 with no rotation and a full Bit Mask; -1 otherwise.
+  // The function (function_of: 0 replace, 1 AND, 2 OR, 3 XOR) when a write is
+  // write mode 0 with no rotation and a full Bit Mask; -1 otherwise.
   int8_t plain_function_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "driver/frame/entry_table.h"
@@ -12,12 +14,20 @@ namespace egadrv::host {
 namespace {
 
 constexpr uint8_t kNearJump = 0xE9;
-constexpr uint8_t kPushByte = 0x6A;
-constexpr uint8_t kNearCall = 0xE8;
-constexpr uint8_t kFarReturnPopping = 0xCA;
+// Every far entry ends: pop gs, pop fs, pop es, pop ds, retf n.
+constexpr uint8_t kEntryEnd[] = {0x0F, 0xA9, 0x0F, 0xA1, 0x07, 0x1F, 0xCA};
+constexpr size_t kLongestEntry = 96;
 
 uint16_t word_at(const std::vector<uint8_t>& bytes, size_t at) {
   return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+// The bytes a far entry at `at` removes on its return, read from its end.
+int removed_by_entry(const std::vector<uint8_t>& m, uint16_t at) {
+  for (size_t i = at; i < at + kLongestEntry && i + sizeof kEntryEnd + 2 <= m.size(); ++i)
+    if (std::equal(std::begin(kEntryEnd), std::end(kEntryEnd), m.begin() + static_cast<long>(i)))
+      return word_at(m, i + sizeof kEntryEnd);
+  return -1;
 }
 
 std::vector<uint8_t> genuine_file() {
@@ -44,12 +54,7 @@ TEST(GenuineImage, HeaderHoldsTheJumpTheDescriptionPointerAndTheNotice) {
   ASSERT_EQ(m[0], kNearJump);
   const uint16_t init = static_cast<uint16_t>(3 + word_at(m, 1));
   EXPECT_LT(init, m.size());
-  // The init entry runs through the common entry code as the slots do.
-  EXPECT_EQ(m[init], kPushByte);
-  EXPECT_EQ(m[init + 1], 0xFF);
-  EXPECT_EQ(m[init + 2], kNearCall);
-  EXPECT_EQ(m[init + 5], kFarReturnPopping);
-  EXPECT_EQ(word_at(m, init + 6u), 4);
+  EXPECT_EQ(removed_by_entry(m, init), 4);
 
   const uint16_t description = word_at(m, 3);
   ASSERT_LT(description + 45u, m.size());
@@ -63,28 +68,19 @@ TEST(GenuineImage, HeaderHoldsTheJumpTheDescriptionPointerAndTheNotice) {
   EXPECT_EQ(notice.find('\n'), dollar - 1);
 }
 
-// Each table entry leads to a stub that pushes its slot's number, runs the
-// common entry code and returns removing exactly the slot's argument words;
-// slots that share an operation share the first one's stub.
-TEST(GenuineImage, EntryStubsMatchTheSlotList) {
+// Each table entry leads to a far entry that returns removing exactly the
+// slot's argument words; slots that share an operation share one entry.
+TEST(GenuineImage, FarEntriesMatchTheSlotList) {
   const std::vector<uint8_t> m = MzImage::parse(genuine_file()).module;
-  const uint16_t common =
-      static_cast<uint16_t>(word_at(m, image_entry_table_offset) + 5 +
-                            word_at(m, word_at(m, image_entry_table_offset) + 3u));
   for (uint8_t k = 0; k < slot_count; ++k) {
     SCOPED_TRACE("slot " + std::to_string(k));
-    const uint16_t stub = word_at(m, image_entry_table_offset + 2u * k);
-    ASSERT_LT(stub + 8u, m.size());
-    EXPECT_EQ(m[stub], kPushByte);
-    EXPECT_EQ(m[stub + 1], slot_code_owner(k));
-    EXPECT_EQ(m[stub + 2], kNearCall);
-    EXPECT_EQ(static_cast<uint16_t>(stub + 5 + word_at(m, stub + 3u)), common);
-    EXPECT_EQ(m[stub + 5], kFarReturnPopping);
-    EXPECT_EQ(word_at(m, stub + 6u), 2 * slot_info(k).words);
+    const uint16_t entry = word_at(m, image_entry_table_offset + 2u * k);
+    ASSERT_LT(entry, m.size());
+    EXPECT_EQ(removed_by_entry(m, entry), 2 * slot_info(k).words);
     for (uint8_t j = 0; j < k; ++j) {
-      if (slot_code_owner(j) != slot_code_owner(k)) {
-        EXPECT_NE(word_at(m, image_entry_table_offset + 2u * j), stub) << "slot " << int(j);
-      }
+      const bool shared = slot_code_owner(j) == slot_code_owner(k);
+      EXPECT_EQ(word_at(m, image_entry_table_offset + 2u * j) == entry, shared)
+          << "slot " << int(j);
     }
   }
 }

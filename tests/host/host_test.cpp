@@ -8,6 +8,7 @@
 #include "driver/frame/entry_table.h"
 #include "driver/frame/image_layout.h"
 #include "driver/frame/load_request.h"
+#include "support/host_fixture.h"
 
 namespace egadrv::host {
 namespace {
@@ -32,7 +33,7 @@ TEST(Handshake, SignaturesDecideWhatInitDoes) {
       {0xA55A, true, false}, {0xA55B, true, true}, {0x0000, false, true}, {0x1234, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.signature);
-    Host host;
+    Host host = testing::make_host();
     host.machine().trace.set_enabled(true);
     const InitResult r = host.init(c.signature, 0x7777);
     EXPECT_EQ(r.paragraphs, 0x452);
@@ -58,7 +59,7 @@ TEST(Handshake, SignaturesDecideWhatInitDoes) {
 }
 
 TEST(Handshake, ResizeKeepsTheDriversBlockAtItsLoadParagraph) {
-  Host host;
+  Host host = testing::make_host();
   host.init(0xA55B);
   auto blocks = host.machine().dos.blocks();
   ASSERT_TRUE(blocks.has_value());
@@ -72,7 +73,7 @@ TEST(Handshake, ResizeKeepsTheDriversBlockAtItsLoadParagraph) {
 }
 
 TEST(Handshake, DescriptionPointerIsFixedUpToTheLoadedText) {
-  Host host;
+  Host host = testing::make_host();
   const auto& mem = host.machine().memory;
   const uint16_t off = mem.read16(host.load_segment(), 3), seg = mem.read16(host.load_segment(), 5);
   std::string text;
@@ -83,16 +84,15 @@ TEST(Handshake, DescriptionPointerIsFixedUpToTheLoadedText) {
 }
 
 TEST(Handshake, ASecondInitWritesTheSameValues) {
-  Host host;
+  Host host = testing::make_host();
   const InitResult a = host.init(0xA55A), b = host.init(0xA55A);
   EXPECT_EQ(a.paragraphs, b.paragraphs);
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(a.request[i], b.request[i]);
 }
 
-struct Initialised : ::testing::Test {
-  Host host;
-  void SetUp() override { host.init(0xA55A); }
+struct Initialised : testing::HostFixture, ::testing::Test {
+  Initialised() : HostFixture(testing::Start::loaded) {}
 };
 
 TEST_F(Initialised, RasterOperationSlots) {
@@ -184,7 +184,7 @@ TEST_F(Initialised, RefusesWhatItCannotCall) {
 }
 
 TEST(HostErrors, CallsBeforeInitAndThroughADamagedTableFail) {
-  Host host;
+  Host host = testing::make_host();
   EXPECT_THROW(host.call(Slot::no_op, {1, 2, 3}), HostError);
   host.init(0xA55A);
   // Point slot 18's entry at a byte that holds no driver code.
@@ -194,7 +194,7 @@ TEST(HostErrors, CallsBeforeInitAndThroughADamagedTableFail) {
 }
 
 TEST(HostErrors, ATableEntryLeadingToAnotherSlotUnbalancesTheStack) {
-  Host host;
+  Host host = testing::make_host();
   host.init(0xA55A);
   // Slot 18's entry now leads to slot 47's code, which takes no arguments.
   host.machine().memory.write16(host.load_segment(),
@@ -211,14 +211,14 @@ TEST(HostErrors, ATableEntryLeadingToAnotherSlotUnbalancesTheStack) {
 TEST(HostErrors, ACorruptImageIsRefusedAtLoad) {
   std::vector<uint8_t> file = build_driver_image().serialize();
   file.resize(600);
-  EXPECT_THROW(Host{file}, ImageError);
+  EXPECT_THROW(testing::make_host(file), ImageError);
 }
 
 TEST(HostErrors, AnImageWhoseCodeDoesNotReturnIsCaught) {
   MzImage image = build_driver_image();
   image.module[slot_code_offset(slot_number(Slot::no_op))] =
       0x90;  // no far return in slot 18's cell
-  Host host(image.serialize());
+  Host host = testing::make_host(image.serialize());
   host.init(0xA55A);
   EXPECT_THROW(host.call(Slot::no_op, {1, 2, 3}), CpuFault);
 }
@@ -226,7 +226,7 @@ TEST(HostErrors, AnImageWhoseCodeDoesNotReturnIsCaught) {
 TEST(HostErrors, AReturnThatRemovesTheWrongBytesIsCaught) {
   MzImage image = build_driver_image();
   image.module[slot_code_offset(slot_number(Slot::no_op)) + 1] = 4;  // RETF 4 where 6 are pushed
-  Host host(image.serialize());
+  Host host = testing::make_host(image.serialize());
   host.init(0xA55A);
   EXPECT_THROW(host.call(Slot::no_op, {1, 2, 3}), CpuFault);
 }

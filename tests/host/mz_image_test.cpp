@@ -7,6 +7,7 @@
 
 #include "driver/frame/entry_table.h"
 #include "driver/frame/image_layout.h"
+#include "driver/interface/slot_id.h"
 
 namespace egadrv::host {
 namespace {
@@ -57,8 +58,8 @@ TEST(DriverImage, LoadModuleHasTheJumpPointerNoticeAndTable) {
       EXPECT_EQ(word_at(m, code + 1u), bytes) << "slot " << int(k);
     }
   }
-  EXPECT_EQ(word_at(m, image_entry_table_offset + 2 * 46),
-            word_at(m, image_entry_table_offset + 2 * 48));
+  EXPECT_EQ(word_at(m, image_entry_table_offset + 2 * slot_number(Slot::set_xor_mode)),
+            word_at(m, image_entry_table_offset + 2 * slot_number(Slot::set_xor_mode_alt)));
 }
 
 TEST(DriverImage, RoundTripsThroughTheParser) {

@@ -10,10 +10,10 @@ TEST(Bios, ModeSetClearsPlanesAndLeavesModeSetRegisters) {
   EgaAdapter ega(trace);
   Bios bios(ega, trace);
   ega.set_plane_byte(2, 60000, 0x5A);
-  ega.out(EgaAdapter::kGcIndexPort, 5);
-  ega.out(EgaAdapter::kGcDataPort, 1);
-  ega.out(EgaAdapter::kSeqIndexPort, 2);
-  ega.out(EgaAdapter::kSeqDataPort, 3);
+  ega.out(gc_index_port, gc_mode);
+  ega.out(gc_data_port, 1);
+  ega.out(seq_index_port, seq_map_mask);
+  ega.out(seq_data_port, 3);
   bios.set_mode(0x0F);
   EXPECT_EQ(ega.plane_byte(2, 60000), 0);
   EXPECT_EQ(ega.map_mask(), 0x0F);

@@ -8,14 +8,14 @@ namespace egadrv::pcmodel {
 namespace {
 
 void program(EgaAdapter& a, uint8_t mode, uint8_t function, uint8_t bit_mask, uint8_t map_mask) {
-  a.out(EgaAdapter::kGcIndexPort, 5);
-  a.out(EgaAdapter::kGcDataPort, mode);
-  a.out(EgaAdapter::kGcIndexPort, 3);
-  a.out(EgaAdapter::kGcDataPort, function);
-  a.out(EgaAdapter::kGcIndexPort, 8);
-  a.out(EgaAdapter::kGcDataPort, bit_mask);
-  a.out(EgaAdapter::kSeqIndexPort, 2);
-  a.out(EgaAdapter::kSeqDataPort, map_mask);
+  a.out(gc_index_port, gc_mode);
+  a.out(gc_data_port, mode);
+  a.out(gc_index_port, gc_function_select);
+  a.out(gc_data_port, function);
+  a.out(gc_index_port, gc_bit_mask);
+  a.out(gc_data_port, bit_mask);
+  a.out(seq_index_port, seq_map_mask);
+  a.out(seq_data_port, map_mask);
 }
 
 // A run has exactly the effect of its reads and writes one by one: the

@@ -7,23 +7,17 @@
 namespace egadrv::pcmodel {
 namespace {
 
-constexpr uint8_t kSeqMapMask = 2;
-constexpr uint8_t kGcFunction = 3;
-constexpr uint8_t kGcReadMap = 4;
-constexpr uint8_t kGcMode = 5;
-constexpr uint8_t kGcBitMask = 8;
-
 struct AdapterFixture : ::testing::Test {
   Trace trace;
   EgaAdapter ega{trace};
 
   void seq(uint8_t index, uint8_t value) {
-    ega.out(EgaAdapter::kSeqIndexPort, index);
-    ega.out(EgaAdapter::kSeqDataPort, value);
+    ega.out(seq_index_port, index);
+    ega.out(seq_data_port, value);
   }
   void gc(uint8_t index, uint8_t value) {
-    ega.out(EgaAdapter::kGcIndexPort, index);
-    ega.out(EgaAdapter::kGcDataPort, value);
+    ega.out(gc_index_port, index);
+    ega.out(gc_data_port, value);
   }
   void fill(uint16_t offset, const uint8_t (&planes)[4]) {
     for (int p = 0; p < 4; ++p)
@@ -42,11 +36,11 @@ uint8_t expected_plane(int plane, uint8_t function, uint8_t map_mask, uint8_t wr
   const uint8_t latch = kLatched[plane];
   if (write_mode == 1) return latch;
   switch (function) {
-    case 0x00:
+    case function_replace:
       return kValue;
-    case 0x08:
+    case function_and:
       return kValue & latch;
-    case 0x10:
+    case function_or:
       return kValue | latch;
     default:
       return kValue ^ latch;
@@ -55,15 +49,15 @@ uint8_t expected_plane(int plane, uint8_t function, uint8_t map_mask, uint8_t wr
 
 TEST_F(AdapterFixture, WriteCombinesByFunctionMapMaskAndWriteMode) {
   for (uint8_t write_mode : {0, 1}) {
-    for (uint8_t function : {0x00, 0x08, 0x10, 0x18}) {
+    for (uint8_t function : {function_replace, function_and, function_or, function_xor}) {
       for (uint8_t map_mask : {0x00, 0x03, 0x05, 0x0F, 0xFF}) {
         SCOPED_TRACE(testing::Message() << "mode " << int(write_mode) << " function "
                                         << int(function) << " map mask " << int(map_mask));
         fill(100, kLatched);
         fill(200, kOld);
-        gc(kGcMode, write_mode);
-        gc(kGcFunction, function);
-        seq(kSeqMapMask, map_mask);
+        gc(gc_mode, write_mode);
+        gc(gc_function_select, function);
+        seq(seq_map_mask, map_mask);
         ega.read(100);
         ega.write(200, kValue);
         for (int p = 0; p < 4; ++p)
@@ -81,7 +75,7 @@ TEST_F(AdapterFixture, WriteCombinesByFunctionMapMaskAndWriteMode) {
 TEST_F(AdapterFixture, ReadLoadsAllLatchesAndReturnsTheSelectedPlane) {
   fill(7, kLatched);
   for (uint8_t plane = 0; plane < 4; ++plane) {
-    gc(kGcReadMap, plane);
+    gc(gc_read_map_select, plane);
     EXPECT_EQ(ega.read(7), kLatched[plane]);
   }
   EXPECT_EQ(ega.latches(), 0x6699C33Cu);
@@ -89,8 +83,8 @@ TEST_F(AdapterFixture, ReadLoadsAllLatchesAndReturnsTheSelectedPlane) {
 
 TEST_F(AdapterFixture, RotateAndBitMaskActAsOnTheAdapter) {
   fill(0, kOld);
-  gc(kGcFunction, 0x04);  // replace, rotate right by 4
-  gc(kGcBitMask, 0x0F);   // only the low four bits take new data
+  gc(gc_function_select, function_replace | 4);  // replace, rotate right by 4
+  gc(gc_bit_mask, 0x0F);                         // only the low four bits take new data
   ega.read(0);
   ega.write(0, 0x12);  // rotated: 0x21
   for (int p = 0; p < 4; ++p)
@@ -110,17 +104,17 @@ TEST_F(AdapterFixture, RunMatchesIndividualReadsAndWrites) {
         reference.set_plane_byte(p, static_cast<uint16_t>(o), v);
       }
     }
-    const uint8_t mode = rng() % 2, function = static_cast<uint8_t>((rng() % 4) << 3),
+    const uint8_t mode = rng() % 2, function = static_cast<uint8_t>((rng() % 4) << function_shift),
                   mask = rng() % 16, bit_mask = rng() % 3 == 0 ? static_cast<uint8_t>(rng()) : 0xFF;
     for (EgaAdapter* a : {&ega, &reference}) {
-      a->out(EgaAdapter::kGcIndexPort, kGcMode);
-      a->out(EgaAdapter::kGcDataPort, mode);
-      a->out(EgaAdapter::kGcIndexPort, kGcFunction);
-      a->out(EgaAdapter::kGcDataPort, function);
-      a->out(EgaAdapter::kGcIndexPort, kGcBitMask);
-      a->out(EgaAdapter::kGcDataPort, bit_mask);
-      a->out(EgaAdapter::kSeqIndexPort, kSeqMapMask);
-      a->out(EgaAdapter::kSeqDataPort, mask);
+      a->out(gc_index_port, gc_mode);
+      a->out(gc_data_port, mode);
+      a->out(gc_index_port, gc_function_select);
+      a->out(gc_data_port, function);
+      a->out(gc_index_port, gc_bit_mask);
+      a->out(gc_data_port, bit_mask);
+      a->out(seq_index_port, seq_map_mask);
+      a->out(seq_data_port, mask);
     }
     const auto start = static_cast<uint16_t>(rng());
     const auto count = static_cast<uint16_t>(rng() % 300);
@@ -168,8 +162,8 @@ TEST_F(AdapterFixture, VisiblePixelComesFromPlanePOrTwoPlusPByParity) {
 
 TEST_F(AdapterFixture, PortWritesAreTracedInOrder) {
   trace.set_enabled(true);
-  seq(kSeqMapMask, 0x0F);
-  gc(kGcFunction, 0x18);
+  seq(seq_map_mask, 0x0F);
+  gc(gc_function_select, function_xor);
   ega.write(0x6D82, 0xFF);
   std::vector<std::string> lines;
   for (const auto& e : trace.events())
@@ -193,14 +187,14 @@ TEST(EgaAdapterPair, ReadWriteEqualsAReadThenAWrite) {
       const uint8_t mode = rng() % 3, function = static_cast<uint8_t>(rng() % 32),
                     mask = static_cast<uint8_t>(rng()), bit_mask = rng() % 2 ? 0xFF : rng() & 0xFF;
       for (EgaAdapter* a : {&pair, &separate}) {
-        a->out(EgaAdapter::kGcIndexPort, 5);
-        a->out(EgaAdapter::kGcDataPort, mode);
-        a->out(EgaAdapter::kGcIndexPort, 3);
-        a->out(EgaAdapter::kGcDataPort, function);
-        a->out(EgaAdapter::kGcIndexPort, 8);
-        a->out(EgaAdapter::kGcDataPort, bit_mask);
-        a->out(EgaAdapter::kSeqIndexPort, 2);
-        a->out(EgaAdapter::kSeqDataPort, mask);
+        a->out(gc_index_port, gc_mode);
+        a->out(gc_data_port, mode);
+        a->out(gc_index_port, gc_function_select);
+        a->out(gc_data_port, function);
+        a->out(gc_index_port, gc_bit_mask);
+        a->out(gc_data_port, bit_mask);
+        a->out(seq_index_port, seq_map_mask);
+        a->out(seq_data_port, mask);
       }
     }
     const auto offset = static_cast<uint16_t>(rng() % 64);

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "driver/frame/image_layout.h"
+#include "driver/interface/slot_id.h"
 #include "egadrv/run_script.h"
 #include "host/mz_image.h"
 
@@ -37,7 +38,8 @@ TEST(ImageInput, TheWrittenImageRunsLikeTheBuiltInOne) {
 }
 
 TEST(ImageInput, EachKindOfBadImageIsReported) {
-  const uint16_t slot18_entry = static_cast<uint16_t>(image_entry_table_offset + 2 * 18);
+  const uint16_t slot18_entry =
+      static_cast<uint16_t>(image_entry_table_offset + 2 * slot_number(Slot::no_op));
   const struct {
     const char* what;
     std::function<void(Image&)> damage;
@@ -58,7 +60,8 @@ TEST(ImageInput, EachKindOfBadImageIsReported) {
       {"no init code", [](Image& i) { i[kHeader] = 0x90; }, "drv.exe: driver_init: no driver code"},
       {"entry table", [&](Image& i) { put_word(i, kHeader + slot18_entry, 0x0001); },
        "s.egs:1:1: slot 18 (no_op): no driver code at"},
-      {"slot return", [](Image& i) { put_word(i, kHeader + slot_code_offset(18) + 1, 4); },
+      {"slot return",
+       [](Image& i) { put_word(i, kHeader + slot_code_offset(slot_number(Slot::no_op)) + 1, 4); },
        "s.egs:1:1: slot 18 (no_op): driver code at"},
   };
   for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/interface/slot_id.h"
 #include "egadrv/script_number.h"
 #include "tool_test_support.h"
 
@@ -170,10 +171,10 @@ TEST(ScriptParser, NamesAndNumbersPickSlots) {
   ASSERT_EQ(s.statements.size(), 5u);
   EXPECT_TRUE(s.statements[0].is_init);
   EXPECT_EQ(s.statements[0].signature, 0xA55B);
-  EXPECT_EQ(s.statements[1].slot, 46);  // the name's lowest slot
-  EXPECT_EQ(s.statements[2].slot, 48);
-  EXPECT_EQ(s.statements[3].slot, 47);
-  EXPECT_EQ(s.statements[4].slot, 47);
+  EXPECT_EQ(s.statements[1].slot, slot_number(Slot::set_xor_mode));  // the name's lowest slot
+  EXPECT_EQ(s.statements[2].slot, slot_number(Slot::set_xor_mode_alt));
+  EXPECT_EQ(s.statements[3].slot, slot_number(Slot::set_or_mode));
+  EXPECT_EQ(s.statements[4].slot, slot_number(Slot::set_or_mode));
   EXPECT_EQ(s.statements[4].at.line, 5);
 }
 

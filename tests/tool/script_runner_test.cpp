@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "driver/frame/image_layout.h"
+#include "driver/interface/slot_id.h"
 #include "egadrv/run_script.h"
 #include "host/mz_image.h"
 #include "tool_test_support.h"
@@ -31,9 +32,9 @@ RunOptions named(const std::string& name) {
 }
 
 TEST(ResultLine, PrintsTheResultThenEachOutPointerByItsName) {
-  const auto outs_of = [](uint8_t slot, std::initializer_list<std::array<uint16_t, 3>> values) {
+  const auto outs_of = [](Slot slot, std::initializer_list<std::array<uint16_t, 3>> values) {
     std::vector<OutValue> outs;
-    const SlotInfo& info = slot_info(slot);
+    const SlotInfo& info = slot_info(slot_number(slot));
     auto value = values.begin();
     for (uint8_t i = 0; i < info.arg_count; ++i) {
       if (!is_out(info.args[i].kind)) continue;
@@ -45,31 +46,31 @@ TEST(ResultLine, PrintsTheResultThenEachOutPointerByItsName) {
     return outs;
   };
   const struct {
-    uint8_t slot;
+    Slot slot;
     host::CallResult result;
     std::vector<OutValue> outs;
     const char* line;
   } cases[] = {
-      {0,
+      {Slot::open_display,
        {0, 0x1234},
-       outs_of(0, {{0x9876, 0, 0}, {0x08, 0, 0}}),
+       outs_of(Slot::open_display, {{0x9876, 0, 0}, {0x08, 0, 0}}),
        "open_display -> 0x0000 buffer=0x9876 error=0x08"},
-      {4, {0x0010, 0x9000}, {}, "get_work_buffer -> 0x9000:0x0010"},
-      {7, {0x120F, 0}, {}, "get_color -> 0x0f"},
-      {9, {0x0003, 0xFFFF}, {}, "get_zoom -> 0x0003"},
-      {6,
+      {Slot::get_work_buffer, {0x0010, 0x9000}, {}, "get_work_buffer -> 0x9000:0x0010"},
+      {Slot::get_color, {0x120F, 0}, {}, "get_color -> 0x0f"},
+      {Slot::get_zoom, {0x0003, 0xFFFF}, {}, "get_zoom -> 0x0003"},
+      {Slot::get_screen_limits,
        {0x1111, 0},
-       outs_of(6, {{639, 0, 0}, {349, 0, 0}}),
+       outs_of(Slot::get_screen_limits, {{639, 0, 0}, {349, 0, 0}}),
        "get_screen_limits -> max_x=0x027f max_y=0x015d"},
-      {51,
+      {Slot::capture_rows,
        {},
-       outs_of(51, {{0, 0x9000, 80}}),
+       outs_of(Slot::capture_rows, {{0, 0x9000, 80}}),
        "capture_rows -> offset=0x0000 segment=0x9000 bytes_per_row=0x0050"},
-      {28, {0x5555, 0x5555}, {}, ""},
-      {48, {}, {}, ""},
+      {Slot::line, {0x5555, 0x5555}, {}, ""},
+      {Slot::set_xor_mode_alt, {}, {}, ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(result_line(slot_info(c.slot), c.result, c.outs), c.line);
+    EXPECT_EQ(result_line(slot_info(slot_number(c.slot)), c.result, c.outs), c.line);
 }
 
 TEST(RunScript, InitPrintsTheLoadRequestAndWhatTheDriverPrinted) {
@@ -107,8 +108,9 @@ TEST(RunScript, AHostRefusalIsReportedAtItsStatementAfterTheStatementsBefore) {
   // An image whose entry for slot 18 leads to no driver code: the CPU
   // refuses the call, and the error names that statement.
   host::MzImage image = host::build_driver_image();
-  image.module[image_entry_table_offset + 2 * 18] = 0x01;
-  image.module[image_entry_table_offset + 2 * 18 + 1] = 0x01;
+  const size_t no_op_entry = image_entry_table_offset + 2 * slot_number(Slot::no_op);
+  image.module[no_op_entry] = 0x01;
+  image.module[no_op_entry + 1] = 0x01;
   const std::vector<uint8_t> file = image.serialize();
   RunOptions options = named("s.egs");
   options.image = file;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -155,6 +156,19 @@ void write_output_files(const std::vector<OutputFile>& files, std::ostream& stan
     if (std::rename(targets[i].temporary.c_str(), targets[i].path.c_str()) != 0) fail(i, errno);
     temporaries.erase(temporaries.begin());
   }
+}
+
+void check_output_names(const std::vector<std::string>& paths) {
+  for (auto p = paths.begin(); p != paths.end(); ++p) {
+    if (std::find(paths.begin(), p, *p) == p) continue;
+    if (*p == standard_output_name)
+      throw ToolError::usage("only one output can go to standard output ('-')");
+    throw ToolError::usage("'" + *p + "' given for two outputs");
+  }
+}
+
+bool has_standard_output(const std::vector<std::string>& paths) {
+  return std::ranges::find(paths, standard_output_name) != paths.end();
 }
 
 void finish_standard_output(std::ostream& standard_output) {

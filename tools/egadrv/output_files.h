@@ -34,4 +34,12 @@ void write_output_files(const std::vector<OutputFile>& files, std::ostream& stan
 // ("standard output: cannot write: REASON") when it could not be written.
 void finish_standard_output(std::ostream& standard_output);
 
+// Refuses, as a usage error, one file name given for two outputs, "-" (of
+// which there is one) included.
+void check_output_names(const std::vector<std::string>& paths);
+
+// Whether one of the outputs goes to standard output. A command's printed
+// lines then go to standard error, so that the output is piped on unmixed.
+bool has_standard_output(const std::vector<std::string>& paths);
+
 }  // namespace egadrv::tool

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "egadrv/tool_error.h"
+
 namespace egadrv::tool {
 
 // A place in a script: 1-based line, and 1-based column counted in
@@ -21,6 +23,11 @@ class ScriptError : public std::runtime_error {
   ScriptError(Position at, const std::string& message) : std::runtime_error(message), at(at) {}
   Position at;
 };
+
+// A script error as the tool reports it, in `file`: "FILE:LINE:COL: message".
+inline ToolError located(const std::string& file, const ScriptError& error) {
+  return ToolError::in_script(file, error.at.line, error.at.column, error.what());
+}
 
 // One argument of a slot call, as the script gave it.
 struct Argument {

@@ -7,6 +7,7 @@
 
 #include "driver/frame/load_request.h"
 #include "driver/raster/row_capture.h"
+#include "egadrv/call_placement.h"
 #include "egadrv/host_data.h"
 
 namespace egadrv::tool {
@@ -52,7 +53,8 @@ std::string out_fields(const OutValue& out) {
   }
 }
 
-// Reads back what the slot wrote through an out pointer.
+}  // namespace
+
 OutValue read_out(const pcmodel::Memory& memory, const SlotArg& arg, FarPtr at) {
   OutValue out{arg};
   if (arg.kind == ArgKind::byte_out) {
@@ -65,7 +67,6 @@ OutValue read_out(const pcmodel::Memory& memory, const SlotArg& arg, FarPtr at) 
   return out;
 }
 
-// Lines the driver printed through DOS since `from`, as "dos: TEXT".
 void console_lines(const std::string& console, size_t from, std::string& out) {
   size_t start = from;
   while (start < console.size()) {
@@ -78,6 +79,8 @@ void console_lines(const std::string& console, size_t from, std::string& out) {
   }
 }
 
+namespace {
+
 // The rows a capture holds: as many as the call asked for, up to what the
 // WorkBuffer takes.
 uint16_t captured_row_count(const Statement& s, const SlotInfo& info) {
@@ -87,32 +90,25 @@ uint16_t captured_row_count(const Statement& s, const SlotInfo& info) {
   return 0;
 }
 
+// The model host's data block.
+class ModelHostData : public HostDataBlock {
+ public:
+  explicit ModelHostData(host::Host& host) : host_(host) {}
+  FarPtr place(std::span<const uint8_t> bytes) override { return host_.place(bytes); }
+  FarPtr reserve(uint32_t bytes) override { return host_.reserve(bytes); }
+
+ private:
+  host::Host& host_;
+};
+
 void run_call(const Statement& s, host::Host& host, std::string& out,
               std::optional<CapturedRows>* capture) {
   const SlotInfo& info = slot_info(s.slot);
-  std::vector<uint32_t> values;
-  std::vector<std::pair<SlotArg, FarPtr>> out_places;
-  for (size_t i = 0; i < s.args.size(); ++i) {
-    const Argument& a = s.args[i];
-    switch (a.kind) {
-      case Argument::Kind::value:
-        values.push_back(a.value);
-        break;
-      case Argument::Kind::datum:
-        values.push_back(host::packed_far(host.place(a.bytes)));
-        break;
-      case Argument::Kind::out: {
-        const SlotArg& arg = info.args[i];
-        const FarPtr at = host.reserve(out_storage_bytes(arg.kind));
-        out_places.emplace_back(arg, at);
-        values.push_back(host::packed_far(at));
-        break;
-      }
-    }
-  }
-  const host::CallResult result = host.call(s.slot, values);
+  ModelHostData block(host);
+  const PlacedCall placed = place_call(s, block);
+  const host::CallResult result = host.call(s.slot, placed.values);
   std::vector<OutValue> outs;
-  for (const auto& [arg, at] : out_places) {
+  for (const auto& [arg, at] : placed.outs) {
     outs.push_back(read_out(host.machine().memory, arg, at));
     if (capture && arg.kind == ArgKind::capture_out) {
       const OutValue& info_words = outs.back();

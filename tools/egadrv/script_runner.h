@@ -27,6 +27,13 @@ struct CapturedRows {
   uint16_t rows = 0;
 };
 
+// Reads back what a slot wrote through an out pointer at `at`.
+OutValue read_out(const pcmodel::Memory& memory, const SlotArg& arg, FarPtr at);
+
+// Appends the lines the driver printed through DOS, console[from..], as
+// "dos: TEXT" lines (CR LF or LF ends a line).
+void console_lines(const std::string& console, size_t from, std::string& out);
+
 // The line a slot call prints: "NAME -> RESULT FIELD=VALUE ...", or nothing
 // (an empty string) for a slot without result and out pointers.
 std::string result_line(const SlotInfo& info, host::CallResult result,

@@ -10,9 +10,10 @@ inline constexpr uint8_t max_slot_args = 8;
 
 // The arguments of one slot call, one entry per argument in the host's
 // order; a far pointer keeps its offset in the low and its segment in the
-// high half.
+// high half. Only the slot's own entries are set, and only they are read:
+// the rest are left as they are, so that a call costs no clearing.
 struct SlotArgs {
-  uint32_t value[max_slot_args] = {};
+  uint32_t value[max_slot_args];
 
   uint16_t word(uint8_t i) const { return static_cast<uint16_t>(value[i]); }
   int16_t sword(uint8_t i) const { return static_cast<int16_t>(value[i]); }

@@ -6,7 +6,8 @@
 // of the driver sees only the operations both provide:
 //
 //   adapter: vram_read, vram_write, vram_read_write (one byte read, then
-//            written), vram_read_write_run, seq_write, gc_write
+//            written), vram_read_write_run, vram_line_walk, vram_glyph_rows,
+//            seq_write, gc_write
 //   DOS:     dos_allocate, dos_free, dos_resize, dos_print
 //   BIOS:    bios_get_mode, bios_set_mode, bios_select_page, bios_set_cursor
 //   memory:  peek8, peek16, poke8, poke16 at (segment, offset), offsets

@@ -4,7 +4,10 @@
 
 #include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
+#include "driver/platform/glyph_rows.h"
 #include "driver/platform/image_places.h"
+#include "driver/platform/line_walk.h"
+#include "ega/registers.h"
 
 // Symbols of the image's link (src/image/image.ld): its entry table, its
 // sign-on notice, and the paragraphs from its first byte to its end, private
@@ -16,27 +19,139 @@ extern "C" const char image_paragraphs[];
 namespace egadrv {
 
 // The platform of the genuine 16-bit image: the adapter through its ports
-// and segment 0xA000, DOS through int 21h, the BIOS through int 10h, memory
-// through ES. The driver runs with DS = its data segment; nothing here
+// and segment 0xA000, DOS through int 21h, the BIOS through int 10h, host
+// memory through ES. The driver runs with DS = SS = its own segment and GS =
+// 0xA000, as its far entries set them for the whole call; nothing here
 // changes DS except dos_print, which restores it.
 class Pc {
  public:
   static constexpr uint16_t kVideoSegment = 0xA000;
 
-  uint8_t vram_read(uint16_t offset) { return peek8(kVideoSegment, offset); }
-  void vram_write(uint16_t offset, uint8_t value) { poke8(kVideoSegment, offset, value); }
+  uint8_t vram_read(uint16_t offset) { return video(offset); }
+  void vram_write(uint16_t offset, uint8_t value) { video(offset) = value; }
   void vram_read_write(uint16_t offset, uint8_t value) {
-    vram_read(offset);
-    vram_write(offset, value);
+    const uint8_t latched = video(offset);
+    (void)latched;
+    video(offset) = value;
   }
   void vram_read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value) {
-    for (uint16_t i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + stride)) {
-      vram_read(offset);
-      vram_write(offset, value);
+    if (count == 0) return;
+    uint8_t latched;
+    __asm__ volatile(
+        "1:\n\t"
+        "movb %%gs:(%%di), %[latched]\n\t"
+        "movb %[value], %%gs:(%%di)\n\t"
+        "addw %[stride], %%di\n\t"
+        "loop 1b"
+        : "+D"(offset), "+c"(count), [latched] "=&q"(latched)
+        : [value] "q"(value), [stride] "r"(stride)
+        : "memory");
+  }
+  // Dashed walks take the plain loop; solid ones one of three tight loops:
+  // the bit rotates right (or left) and carries into the byte offset.
+  void vram_line_walk(const LineWalk& w) {
+    if (w.dashes) return walk_line(*this, w);
+    uint16_t offset = w.offset, points = w.points;
+    int16_t e = w.error;
+    uint8_t bit = w.bit, latched;
+    if (w.x_major) {
+      const uint16_t row_step = w.minor_forward ? 80 : static_cast<uint16_t>(0 - 80);
+      __asm__ volatile(
+          "1:\n\t"
+          "movb %%gs:(%%di), %[latched]\n\t"
+          "movb %[bit], %%gs:(%%di)\n\t"
+          "rorb $1, %[bit]\n\t"
+          "adcw $0, %%di\n\t"
+          "testw %[e], %[e]\n\t"
+          "jg 2f\n\t"
+          "addw %[straight], %[e]\n\t"
+          "loop 1b\n\t"
+          "jmp 3f\n"
+          "2:\n\t"
+          "addw %[row_step], %%di\n\t"
+          "addw %[diagonal], %[e]\n\t"
+          "loop 1b\n"
+          "3:"
+          : "+D"(offset), "+c"(points), [e] "+r"(e), [bit] "+q"(bit), [latched] "=&q"(latched)
+          : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal), [row_step] "rm"(row_step)
+          : "cc", "memory");
+    } else if (w.minor_forward) {
+      __asm__ volatile(
+          "1:\n\t"
+          "movb %%gs:(%%di), %[latched]\n\t"
+          "movb %[bit], %%gs:(%%di)\n\t"
+          "addw $80, %%di\n\t"
+          "testw %[e], %[e]\n\t"
+          "jg 2f\n\t"
+          "addw %[straight], %[e]\n\t"
+          "loop 1b\n\t"
+          "jmp 3f\n"
+          "2:\n\t"
+          "rorb $1, %[bit]\n\t"
+          "adcw $0, %%di\n\t"
+          "addw %[diagonal], %[e]\n\t"
+          "loop 1b\n"
+          "3:"
+          : "+D"(offset), "+c"(points), [e] "+r"(e), [bit] "+q"(bit), [latched] "=&q"(latched)
+          : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal)
+          : "cc", "memory");
+    } else {
+      __asm__ volatile(
+          "1:\n\t"
+          "movb %%gs:(%%di), %[latched]\n\t"
+          "movb %[bit], %%gs:(%%di)\n\t"
+          "addw $80, %%di\n\t"
+          "testw %[e], %[e]\n\t"
+          "jg 2f\n\t"
+          "addw %[straight], %[e]\n\t"
+          "loop 1b\n\t"
+          "jmp 3f\n"
+          "2:\n\t"
+          "rolb $1, %[bit]\n\t"
+          "sbbw $0, %%di\n\t"
+          "addw %[diagonal], %[e]\n\t"
+          "loop 1b\n"
+          "3:"
+          : "+D"(offset), "+c"(points), [e] "+r"(e), [bit] "+q"(bit), [latched] "=&q"(latched)
+          : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal)
+          : "cc", "memory");
     }
   }
-  void seq_write(uint8_t index, uint8_t value) { out_pair(0x3C4, index, value); }
-  void gc_write(uint8_t index, uint8_t value) { out_pair(0x3CE, index, value); }
+  // A glyph's eight rows, unrolled; a row's two parts come from one shift
+  // of the row in AH by k: AH keeps its high part, AL receives its low bits
+  // at the top. Other row counts take the plain loop.
+  void vram_glyph_rows(const GlyphRows& g) {
+    if (g.count != glyph_cell_rows) return write_glyph_rows(*this, g);
+    uint16_t shifted;
+    uint8_t latched;
+    if (g.k == 0) {
+      __asm__ volatile(
+          ".irp row, 0, 1, 2, 3, 4, 5, 6, 7\n\t"
+          "movb \\row(%%si), %%al\n\t"
+          "movb %%gs:-80*\\row(%%di), %[latched]\n\t"
+          "movb %%al, %%gs:-80*\\row(%%di)\n\t"
+          ".endr"
+          : "=&a"(shifted), [latched] "=&q"(latched)
+          : "D"(g.bottom), "S"(g.rows)
+          : "memory");
+    } else {
+      __asm__ volatile(
+          ".irp row, 0, 1, 2, 3, 4, 5, 6, 7\n\t"
+          "movb \\row(%%si), %%ah\n\t"
+          "movb $0, %%al\n\t"
+          "shrw %%cl, %%ax\n\t"
+          "movb %%gs:-80*\\row(%%di), %[latched]\n\t"
+          "movb %%ah, %%gs:-80*\\row(%%di)\n\t"
+          "movb %%gs:1-80*\\row(%%di), %[latched]\n\t"
+          "movb %%al, %%gs:1-80*\\row(%%di)\n\t"
+          ".endr"
+          : "=&a"(shifted), [latched] "=&b"(latched)
+          : "D"(g.bottom), "S"(g.rows), "c"(g.k)
+          : "cc", "memory");
+    }
+  }
+  void seq_write(uint8_t index, uint8_t value) { out_pair(seq_index_port, index, value); }
+  void gc_write(uint8_t index, uint8_t value) { out_pair(gc_index_port, index, value); }
 
   DosResult dos_allocate(uint16_t paragraphs) {
     uint16_t ax = 0x4800, bx = paragraphs;
@@ -110,12 +225,19 @@ class Pc {
   }
 
  private:
+  using VideoByte = volatile __seg_gs uint8_t;
+  static VideoByte& video(uint16_t offset) {
+    return *reinterpret_cast<VideoByte*>(static_cast<uintptr_t>(offset));
+  }
   static uint16_t offset_of(const void* p) {
     return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
   }
   static void out_pair(uint16_t port, uint8_t index, uint8_t value) {
-    __asm__ volatile("outb %%al, %%dx" : : "a"(index), "d"(port));
-    __asm__ volatile("outb %%al, %%dx" : : "a"(value), "d"(static_cast<uint16_t>(port + 1)));
+    __asm__ volatile("outb %%al, %%dx" : : "a"(index), "d"(port) : "memory");
+    __asm__ volatile("outb %%al, %%dx"
+                     :
+                     : "a"(value), "d"(static_cast<uint16_t>(port + 1))
+                     : "memory");
   }
   static void int10(uint16_t ax, uint16_t bx, uint16_t dx) {
     __asm__ volatile("int $0x10" : "+a"(ax), "+b"(bx), "+d"(dx) : : "cc", "memory");

@@ -4,7 +4,10 @@
 
 #include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
+#include "driver/platform/glyph_rows.h"
 #include "driver/platform/image_places.h"
+#include "driver/platform/line_walk.h"
+#include "ega/registers.h"
 #include "pcmodel/machine.h"
 
 namespace egadrv {
@@ -22,13 +25,15 @@ class Pc {
   void vram_read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value) {
     m_->adapter.read_write_run(offset, count, stride, value);
   }
+  void vram_line_walk(const LineWalk& walk) { walk_line(*this, walk); }
+  void vram_glyph_rows(const GlyphRows& glyph) { write_glyph_rows(*this, glyph); }
   void seq_write(uint8_t index, uint8_t value) {
-    m_->adapter.out(pcmodel::EgaAdapter::kSeqIndexPort, index);
-    m_->adapter.out(pcmodel::EgaAdapter::kSeqDataPort, value);
+    m_->adapter.out(seq_index_port, index);
+    m_->adapter.out(seq_data_port, value);
   }
   void gc_write(uint8_t index, uint8_t value) {
-    m_->adapter.out(pcmodel::EgaAdapter::kGcIndexPort, index);
-    m_->adapter.out(pcmodel::EgaAdapter::kGcDataPort, value);
+    m_->adapter.out(gc_index_port, index);
+    m_->adapter.out(gc_data_port, value);
   }
 
   DosResult dos_allocate(uint16_t paragraphs) { return convert(m_->dos.allocate(paragraphs)); }

@@ -16,13 +16,13 @@ void select_xor(Driver& d) {
 }
 
 void reset_write_mode(Driver& d) {
-  d.pc.gc_write(gc_mode, 0x00);
+  d.pc.gc_write(gc_mode, mode_write_0);
   d.pc.gc_write(gc_function_select, raster_op_or);
 }
 
 void select_latch_copy(Driver& d) {
-  d.pc.gc_write(gc_mode, 0x01);
-  d.pc.seq_write(seq_map_mask, 0x03);
+  d.pc.gc_write(gc_mode, mode_write_1);
+  d.pc.seq_write(seq_map_mask, draw_planes);
 }
 
 void latch_copy_to_save(Driver& d, uint16_t screen, uint16_t width, uint16_t rows, uint16_t save) {
@@ -43,13 +43,13 @@ void latch_copy_from_save(Driver& d, uint16_t screen, uint16_t width, uint16_t r
 }
 
 void enable_draw_planes(Driver& d) {
-  d.pc.seq_write(seq_map_mask, 0x03);
+  d.pc.seq_write(seq_map_mask, draw_planes);
 }
 
 void select_clear_mode(Driver& d) {
-  d.pc.gc_write(gc_mode, 0x00);
+  d.pc.gc_write(gc_mode, mode_write_0);
   d.pc.gc_write(gc_function_select, function_and);
-  d.pc.seq_write(seq_map_mask, 0x0F);
+  d.pc.seq_write(seq_map_mask, map_mask_planes);
 }
 
 // Storing the byte is all these do: the next drawing applies it.

@@ -2,17 +2,14 @@
 
 #include <stdint.h>
 
+#include "ega/registers.h"
+
 namespace egadrv {
 
 struct Driver;
 
-// Register indices the driver programs.
-inline constexpr uint8_t seq_map_mask = 2;
-inline constexpr uint8_t gc_function_select = 3;
-inline constexpr uint8_t gc_read_map_select = 4;
-inline constexpr uint8_t gc_mode = 5;
-
-inline constexpr uint8_t function_and = 0x08;
+// The planes the driver draws into: the picture shows plane p or 2 + p.
+inline constexpr uint8_t draw_planes = map_mask_plane(0) | map_mask_plane(1);  // 0x03
 
 // The adapter set-ups, each writing its registers in the order given.
 void apply_draw_mode(Driver& d);     // Map Mask := plane_mask; function := raster_op

@@ -19,67 +19,22 @@ inline uint8_t next_phase(uint8_t phase) {
   return static_cast<uint8_t>((phase + 1) & 3);
 }
 
-// Both ends on the screen, so every point is: no test per point. The error
-// term and its increments stay within +-1278 and fit 16 bits.
+// Both ends on the screen, so every point is: the platform walks it. The
+// error term and its increments stay within +-1278 and fit 16 bits.
 template <bool Dashed>
-void x_major_on_screen(Pc& pc, int16_t x, int16_t y, int16_t adx, int16_t ady, bool down) {
-  const int16_t straight = static_cast<int16_t>(2 * ady);
-  const int16_t diagonal = static_cast<int16_t>(2 * ady - 2 * adx);
-  int16_t e = static_cast<int16_t>(2 * ady - adx);
-  const uint16_t row_step = down ? bytes_per_row : static_cast<uint16_t>(0 - bytes_per_row);
-  uint16_t offset = pixel_address(x, y);
-  uint8_t bit = pixel_bits[x & 7];
-  uint8_t phase = 0;
-  for (uint16_t remaining = static_cast<uint16_t>(adx);; --remaining) {
-    write_mask(pc, offset, point_mask<Dashed>(bit, phase));
-    if (remaining == 0) break;
-    phase = next_phase(phase);
-    bit = static_cast<uint8_t>(bit >> 1);
-    if (bit == 0) {
-      bit = 0x80;
-      ++offset;
-    }
-    if (e > 0) {
-      offset = static_cast<uint16_t>(offset + row_step);
-      e = static_cast<int16_t>(e + diagonal);
-    } else {
-      e = static_cast<int16_t>(e + straight);
-    }
-  }
-}
-
-template <bool Dashed>
-void y_major_on_screen(Pc& pc, int16_t x, int16_t y, int16_t adx, int16_t ady, bool rightward) {
-  const int16_t straight = static_cast<int16_t>(2 * adx);
-  const int16_t diagonal = static_cast<int16_t>(2 * adx - 2 * ady);
-  int16_t e = static_cast<int16_t>(2 * adx - ady);
-  uint16_t offset = pixel_address(x, y);
-  uint8_t bit = pixel_bits[x & 7];
-  uint8_t phase = 0;
-  for (uint16_t remaining = static_cast<uint16_t>(ady);; --remaining) {
-    write_mask(pc, offset, point_mask<Dashed>(bit, phase));
-    if (remaining == 0) break;
-    phase = next_phase(phase);
-    offset = static_cast<uint16_t>(offset + bytes_per_row);
-    if (e > 0) {
-      if (rightward) {
-        bit = static_cast<uint8_t>(bit >> 1);
-        if (bit == 0) {
-          bit = 0x80;
-          ++offset;
-        }
-      } else {
-        bit = static_cast<uint8_t>(bit << 1);
-        if (bit == 0) {
-          bit = 0x01;
-          --offset;
-        }
-      }
-      e = static_cast<int16_t>(e + diagonal);
-    } else {
-      e = static_cast<int16_t>(e + straight);
-    }
-  }
+void walk_on_screen(Pc& pc, bool x_major, int16_t x, int16_t y, int16_t major_len,
+                    int16_t minor_len, bool minor_forward) {
+  LineWalk walk;
+  walk.offset = pixel_address(x, y);
+  walk.bit = pixel_bits[x & 7];
+  walk.points = static_cast<uint16_t>(major_len + 1);
+  walk.error = static_cast<int16_t>(2 * minor_len - major_len);
+  walk.straight = static_cast<int16_t>(2 * minor_len);
+  walk.diagonal = static_cast<int16_t>(2 * minor_len - 2 * major_len);
+  walk.x_major = x_major;
+  walk.minor_forward = minor_forward;
+  walk.dashes = Dashed ? dash_pattern : nullptr;
+  pc.vram_line_walk(walk);
 }
 
 // An end off the screen. The callers may hand over such lines when a
@@ -152,15 +107,15 @@ void walk(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const bool fits = on_screen(x1, y1) && on_screen(x2, y2);
   if (x_major) {
     if (fits) {
-      x_major_on_screen<Dashed>(pc, x1, y1, static_cast<int16_t>(adx), static_cast<int16_t>(ady),
-                                y1 <= y2);
+      walk_on_screen<Dashed>(pc, true, x1, y1, static_cast<int16_t>(adx), static_cast<int16_t>(ady),
+                             y1 <= y2);
     } else {
       walk_clipped<Dashed>(pc, true, x1, y1, adx, ady, y1 <= y2 ? 1 : -1);
     }
   } else {
     if (fits) {
-      y_major_on_screen<Dashed>(pc, x1, y1, static_cast<int16_t>(adx), static_cast<int16_t>(ady),
-                                x1 <= x2);
+      walk_on_screen<Dashed>(pc, false, x1, y1, static_cast<int16_t>(ady),
+                             static_cast<int16_t>(adx), x1 <= x2);
     } else {
       walk_clipped<Dashed>(pc, false, y1, x1, ady, adx, x1 <= x2 ? 1 : -1);
     }

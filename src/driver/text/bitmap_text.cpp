@@ -41,11 +41,8 @@ void draw_char(Driver& d, uint8_t ch, int16_t dev_x, int16_t dev_y) {
   if (dev_x < 0 || dev_x > max_x - (cell_width - 1) || dev_y < cell_height - 1 || dev_y > max_y)
     return;
 
-  const uint8_t* glyph = glyph_bytes(code);
   const uint8_t k = static_cast<uint8_t>(dev_x & 7);
-  const uint16_t bottom = pixel_address(dev_x, dev_y);
-  for (uint8_t r = 0; r < glyph_rows; ++r)
-    write_shifted(d, static_cast<uint16_t>(bottom - bytes_per_row * r), glyph[r], k);
+  d.pc.vram_glyph_rows(GlyphRows{pixel_address(dev_x, dev_y), glyph_bytes(code), glyph_rows, k});
 
   if ((ch & bar_flag) != 0) {
     // The bar sits one scan line higher over a cell that starts on a byte

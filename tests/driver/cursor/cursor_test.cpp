@@ -6,32 +6,31 @@
 #include <vector>
 
 #include "driver/cursor/arrow.h"
-#include "driver/shapes/screen_fixture.h"
 #include "driver/state/clipped_rect.h"
+#include "support/host_fixture.h"
 
-namespace egadrv::test {
+namespace egadrv::testing {
 namespace {
 
-void show(Screen& s, int visible, int x, int y) {
-  s.call(slot_show_cursor_no, {visible, x, y});
+void show(HostFixture& s, int visible, int x, int y) {
+  s.call(Slot::show_cursor, {visible, x, y});
 }
-void style(Screen& s, int st, int size) {
-  s.call(slot_set_cursor_style_no, {st, size});
+void style(HostFixture& s, int st, int size) {
+  s.call(Slot::set_cursor_style, {st, size});
 }
 
-std::vector<std::string> trace_lines(Screen& s) {
-  std::vector<std::string> out;
-  for (const auto& e : s.host.machine().trace.events())
-    out.push_back(pcmodel::Trace::format(e));
-  s.host.machine().trace.clear();
-  return out;
+// The events traced since the last call, as text.
+std::vector<std::string> take_trace(HostFixture& s) {
+  const std::vector<std::string> lines = s.trace_lines();
+  s.trace().clear();
+  return lines;
 }
 
 // Random bits in the planes the driver draws in (0 and 1), over the visible
 // picture and the save area. Planes 2 and 3 stay clear, as drawing in any
 // colour keeps them once a colour is set: the arrow's mask clears all four
 // planes and its save-under copies planes 0 and 1.
-void scribble(Screen& s, unsigned seed) {
+void scribble(HostFixture& s, unsigned seed) {
   std::mt19937 rng(seed);
   for (int p = 0; p < 2; ++p)
     for (uint16_t o = 0; o < 28040; ++o)
@@ -45,7 +44,7 @@ TEST(ArrowRows, ShiftedMaskAndImageAtFivePixels) {
       {0xF8, 0x07, 0x07, 0xF0}, {0xF8, 0x07, 0x07, 0x80}, {0xF8, 0x1F, 0x06, 0xC0},
       {0xF8, 0x1F, 0x04, 0xC0}, {0xFB, 0x0F, 0x00, 0x60}, {0xFF, 0x0F, 0x00, 0x60},
       {0xFF, 0x87, 0x00, 0x30}, {0xFF, 0x87, 0x00, 0x30}, {0xFF, 0x87, 0x00, 0x00}};
-  Screen s;
+  HostFixture s;
   show(s, 1, 13, 20);
   const CursorState& c = s.d().cursor;
   EXPECT_EQ(c.cursor_drawn, 1);
@@ -67,10 +66,10 @@ TEST(ArrowRows, ShiftedMaskAndImageAtFivePixels) {
 // On a lit background: the arrow's set pixels, its cleared outline, and
 // everything else unchanged.
 TEST(Arrow, PictureOverALitBackground) {
-  Screen s;
+  HostFixture s;
   fill_rect(s.d(), 0, 0, 639, 349);
   show(s, 1, 13, 20);
-  EXPECT_EQ(s.picture(11, 19, 23, 35),
+  EXPECT_EQ(s.picture(11, 19, 13, 17),
             "#############\n"
             "###.#########\n"
             "####.########\n"
@@ -93,10 +92,10 @@ TEST(Arrow, PictureOverALitBackground) {
 // Save through latch copies, clear under the mask, set the image, in that
 // register order; the adapter is left in write mode 0, OR, Map Mask 3.
 TEST(Arrow, RegisterAndMemoryOrder) {
-  Screen s;
-  s.host.machine().trace.set_enabled(true);
+  HostFixture s;
+  s.start_trace();
   show(s, 1, 13, 20);  // offset 0x641 (odd): save area from 28001 = 0x6d61
-  const auto t = trace_lines(s);
+  const auto t = take_trace(s);
   ASSERT_EQ(t.size(), 4u + 60 + 6 + 60 + 6 + 60);
   const std::vector<std::string> latch = {"out 3ce 05", "out 3cf 01", "out 3c4 02", "out 3c5 03"};
   EXPECT_EQ(std::vector<std::string>(t.begin(), t.begin() + 4), latch);
@@ -123,7 +122,7 @@ TEST(Arrow, RegisterAndMemoryOrder) {
   EXPECT_EQ(s.adapter().map_mask(), 3);
 
   show(s, 0, 0, 0);
-  const auto e = trace_lines(s);
+  const auto e = take_trace(s);
   ASSERT_EQ(e.size(), 4u + 60 + 4);
   EXPECT_EQ(std::vector<std::string>(e.begin(), e.begin() + 4), latch);
   EXPECT_EQ(e[4], "rd 6d61");
@@ -138,7 +137,7 @@ TEST(Arrow, RegisterAndMemoryOrder) {
 // picture, in all four planes; at each step the screen is the background
 // with exactly one arrow on it.
 TEST(Arrow, RemovalRestoresTheScreenExactly) {
-  Screen s, single;
+  HostFixture s, single;
   scribble(s, 5);
   const auto background = s.planes();
   std::mt19937 rng(9);
@@ -164,7 +163,7 @@ TEST(Arrow, ScreenEdges) {
   } cases[] = {{632, 0, 15}, {633, 0, 0}, {639, 0, 0}, {0, 334, 15}, {0, 340, 9},
                {0, 348, 1},  {0, 349, 0}, {0, 500, 0}, {631, 347, 2}};
   for (const auto& c : cases) {
-    Screen s;
+    HostFixture s;
     s.window(0, 0, 639, 1000);
     show(s, 1, c.x, c.y);
     EXPECT_EQ(s.d().cursor.cursor_drawn, c.rows > 0 ? 1 : 0) << c.x << "," << c.y;
@@ -178,7 +177,7 @@ TEST(Arrow, ScreenEdges) {
 }
 
 TEST(Arrow, PlacedThroughTheWindowZoomAndOrigin) {
-  Screen s;
+  HostFixture s;
   s.window(100, 50, 200, 150);
   show(s, 1, 99, 60);  // left of the window
   EXPECT_EQ(s.d().cursor.cursor_drawn, 0);
@@ -188,7 +187,7 @@ TEST(Arrow, PlacedThroughTheWindowZoomAndOrigin) {
   EXPECT_EQ(s.d().cursor.cursor_drawn, 1);
   EXPECT_TRUE(s.pixel(200, 150));
 
-  Screen z;
+  HostFixture z;
   z.window(0, 0, 1279, 699);
   z.zoom(2);
   z.origin(10, 5);
@@ -199,7 +198,7 @@ TEST(Arrow, PlacedThroughTheWindowZoomAndOrigin) {
   // With a negative origin the tip can fall left of or above the screen:
   // no arrow then.
   for (auto [ox, oy] : {std::pair{-5, 0}, {0, -5}}) {
-    Screen n;
+    HostFixture n;
     n.origin(ox, oy);
     show(n, 1, 2, 2);
     EXPECT_EQ(n.d().cursor.cursor_drawn, 0) << ox << "," << oy;
@@ -208,7 +207,7 @@ TEST(Arrow, PlacedThroughTheWindowZoomAndOrigin) {
 }
 
 TEST(Crosshair, TwoInvertedBarsAndTheirRemoval) {
-  Screen s;
+  HostFixture s;
   style(s, 1, 10);
   show(s, 1, 100, 100);
   const auto lit = s.lit();
@@ -227,7 +226,7 @@ TEST(Crosshair, TwoInvertedBarsAndTheirRemoval) {
 }
 
 TEST(Crosshair, ClippedAndZoomedLikeRectangles) {
-  Screen s;
+  HostFixture s;
   s.window(0, 0, 1279, 699);
   s.zoom(2);
   style(s, 0x101, 10);  // any style other than 0 (low byte 1)
@@ -244,7 +243,7 @@ TEST(Crosshair, ClippedAndZoomedLikeRectangles) {
 
 TEST(Crosshair, ZeroAndNegativeSizesInvertNothingButCountAsDrawn) {
   for (int size : {0, -5}) {
-    Screen s;
+    HostFixture s;
     scribble(s, 3);
     const auto before = s.planes();
     style(s, 1, size);
@@ -258,7 +257,7 @@ TEST(Crosshair, ZeroAndNegativeSizesInvertNothingButCountAsDrawn) {
 }
 
 TEST(CursorStyle, SwitchingRemovesTheCursorInItsOwnStyle) {
-  Screen s;
+  HostFixture s;
   scribble(s, 4);
   const auto background = s.planes();
   show(s, 1, 50, 50);  // an arrow
@@ -276,4 +275,4 @@ TEST(CursorStyle, SwitchingRemovesTheCursorInItsOwnStyle) {
 }
 
 }  // namespace
-}  // namespace egadrv::test
+}  // namespace egadrv::testing

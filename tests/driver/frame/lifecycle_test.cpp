@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver_fixture.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/state/draw_state_ops.h"
+#include "support/driver_fixture.h"
 
 namespace egadrv {
 namespace {
@@ -35,12 +35,11 @@ std::string describe(const TraceEvent& e) {
 // The DOS and BIOS calls of `run`, in order.
 template <typename Run>
 std::vector<std::string> service_calls(DriverFixture& f, Run run) {
-  f.machine.trace.clear();
-  f.machine.trace.set_enabled(true);
+  f.start_trace();
   run();
-  f.machine.trace.set_enabled(false);
+  f.machine().trace.set_enabled(false);
   std::vector<std::string> out;
-  for (const TraceEvent& e : f.machine.trace.events())
+  for (const TraceEvent& e : f.machine().trace.events())
     if (e.kind == TraceEvent::Kind::dos || e.kind == TraceEvent::Kind::bios)
       out.push_back(describe(e));
   return out;
@@ -88,7 +87,7 @@ TEST(AllocateAtTop, RefusesWhenTheAreaIsBelowTheBlockPlusTwo) {
 
 TEST(OpenDisplay, AtDivisorOneTakesOnlyTheWorkBuffer) {
   DriverFixture f;
-  f.machine.bios.preset(0x83, 2);
+  f.machine().bios.preset(0x83, 2);
   set_xor_mode(f.d);
   f.d.draw.zoom = 7;
   const uint16_t largest = f.largest_free();
@@ -102,7 +101,7 @@ TEST(OpenDisplay, AtDivisorOneTakesOnlyTheWorkBuffer) {
   EXPECT_EQ(f.d.screen.graphics_active, 0xFF);
   EXPECT_EQ(f.d.screen.saved_mode, 0x83);
   EXPECT_EQ(f.d.screen.saved_page, 2);
-  EXPECT_EQ(f.machine.bios.mode(), 0x0F);
+  EXPECT_EQ(f.machine().bios.mode(), 0x0F);
   EXPECT_EQ(f.d.draw.zoom, 1);
   EXPECT_EQ(f.d.raster.raster_op, raster_op_or);
   EXPECT_EQ(f.error_value(), 0);
@@ -130,18 +129,18 @@ TEST(OpenDisplay, AtDivisorFourTakesTableThenWorkBuffer) {
 
 TEST(CloseDisplay, RestoresModeAndPageAndHomesTheCursor) {
   DriverFixture f;
-  f.machine.bios.preset(0x83, 2);
+  f.machine().bios.preset(0x83, 2);
   open_display(f.d, f.buffer_word(), 4, f.error_byte());
   const uint16_t table = f.d.draw.zoom_table, wb = f.d.screen.work_buffer.segment;
-  f.machine.bios.set_cursor(2, 5, 7);
-  f.machine.bios.clear_calls();
+  f.machine().bios.set_cursor(2, 5, 7);
+  f.machine().bios.clear_calls();
   const auto calls = service_calls(f, [&] { close_display(f.d); });
   EXPECT_EQ(calls, (std::vector<std::string>{"int 10 0 83", "int 10 5 2", "int 10 2 2 0 0",
                                              "int 21 49 " + hex(wb), "int 21 49 " + hex(table)}));
-  EXPECT_EQ(f.machine.bios.calls(),
+  EXPECT_EQ(f.machine().bios.calls(),
             (std::vector<Bios::Call>{{0x00, 0x83}, {0x05, 2}, {0x02, 0, 2, 0, 0}}));
-  EXPECT_EQ(f.machine.bios.cursor_row(2), 0);
-  EXPECT_EQ(f.machine.bios.cursor_col(2), 0);
+  EXPECT_EQ(f.machine().bios.cursor_row(2), 0);
+  EXPECT_EQ(f.machine().bios.cursor_col(2), 0);
   EXPECT_EQ(f.d.screen.graphics_active, 0);
   EXPECT_EQ(f.d.draw.zoom_table, 0);
   EXPECT_EQ(f.d.screen.work_buffer, (FarPtr{0, 0}));
@@ -156,7 +155,7 @@ TEST(CloseDisplay, OnAClosedScreenOnlyReleasesTheBuffers) {
   const uint16_t table = f.d.draw.zoom_table, wb = f.d.screen.work_buffer.segment;
   EXPECT_EQ(service_calls(f, [&] { close_display(f.d); }),
             (std::vector<std::string>{"int 21 49 " + hex(table), "int 21 49 " + hex(wb)}));
-  EXPECT_TRUE(f.machine.bios.calls().empty());
+  EXPECT_TRUE(f.machine().bios.calls().empty());
 }
 
 TEST(OpenDisplay, OnAnOpenScreenTakesWhatIsMissingAndReportsZero) {
@@ -164,10 +163,10 @@ TEST(OpenDisplay, OnAnOpenScreenTakesWhatIsMissingAndReportsZero) {
   open_display(f.d, f.buffer_word(), 4, f.error_byte());
   release_buffers(f.d);
   set_xor_mode(f.d);
-  f.machine.bios.clear_calls();
-  f.machine.memory.write8(f.data, 2, 0x55);
+  f.machine().bios.clear_calls();
+  f.machine().memory.write8(f.data, 2, 0x55);
   open_display(f.d, f.buffer_word(), 4, f.error_byte());
-  EXPECT_TRUE(f.machine.bios.calls().empty());
+  EXPECT_TRUE(f.machine().bios.calls().empty());
   EXPECT_NE(f.d.draw.zoom_table, 0);
   EXPECT_NE(f.d.screen.work_buffer.segment, 0);
   EXPECT_EQ(f.error_value(), 0);
@@ -176,7 +175,7 @@ TEST(OpenDisplay, OnAnOpenScreenTakesWhatIsMissingAndReportsZero) {
   // Even a refused work buffer reads 0 here: the screen was already open.
   release_buffers(f.d);
   f.leave_free(0x100);
-  f.machine.memory.write16(f.data, 0, 0xBEEF);
+  f.machine().memory.write16(f.data, 0, 0xBEEF);
   open_display(f.d, f.buffer_word(), 1, f.error_byte());
   EXPECT_EQ(f.error_value(), 0);
   EXPECT_EQ(f.buffer_word_value(), 0xBEEF);
@@ -187,10 +186,10 @@ TEST(AcquireBuffers, ARefusedTableEndsWithErrorEightAndNothingElse) {
   DriverFixture f;
   f.leave_free(322);  // the table for 4 needs 321 + 2
   set_xor_mode(f.d);
-  f.machine.memory.write16(f.data, 0, 0xBEEF);
-  const auto blocks_before = *f.machine.dos.blocks();
+  f.machine().memory.write16(f.data, 0, 0xBEEF);
+  const auto blocks_before = *f.machine().dos.blocks();
   EXPECT_EQ(f.acquire(4), 8);
-  EXPECT_EQ(*f.machine.dos.blocks(), blocks_before);
+  EXPECT_EQ(*f.machine().dos.blocks(), blocks_before);
   EXPECT_EQ(f.d.draw.zoom_table, 0);
   EXPECT_EQ(f.d.screen.work_buffer.segment, 0);
   EXPECT_EQ(f.buffer_word_value(), 0xBEEF);
@@ -200,7 +199,7 @@ TEST(AcquireBuffers, ARefusedTableEndsWithErrorEightAndNothingElse) {
 TEST(AcquireBuffers, ARefusedWorkBufferLeavesTheDosErrorAndTheWordUnwritten) {
   DriverFixture f;
   f.leave_free(323 + 0x400 + 1);  // room for the table, one paragraph short for the buffer
-  f.machine.memory.write16(f.data, 0, 0xBEEF);
+  f.machine().memory.write16(f.data, 0, 0xBEEF);
   EXPECT_EQ(f.acquire(4), 8);
   EXPECT_NE(f.d.draw.zoom_table, 0);
   EXPECT_EQ(f.d.screen.work_buffer.segment, 0);
@@ -211,19 +210,19 @@ TEST(AcquireBuffers, ARefusedWorkBufferLeavesTheDosErrorAndTheWordUnwritten) {
 
 TEST(AcquireBuffers, PassesOnWhateverErrorDosGives) {
   DriverFixture f;
-  f.machine.memory.write8(pcmodel::Dos::kFirstMcb, 0, 'X');  // a damaged chain: error 7
+  f.machine().memory.write8(pcmodel::Dos::kFirstMcb, 0, 'X');  // a damaged chain: error 7
   EXPECT_EQ(f.acquire(1), 7);
 }
 
 TEST(OpenDisplay, OpensWithoutATableWhenOnlyTheWorkBufferFits) {
   DriverFixture f;
   f.leave_free(0x500);  // no room for the 8161 paragraphs of divisor 102
-  f.machine.bios.preset(0x03, 0);
+  f.machine().bios.preset(0x03, 0);
   open_display(f.d, f.buffer_word(), 102, f.error_byte());
   EXPECT_EQ(f.error_value(), 0);
   EXPECT_EQ(f.d.draw.zoom_table, 0);
   EXPECT_NE(f.d.screen.work_buffer.segment, 0);
-  EXPECT_EQ(f.machine.bios.mode(), 0x0F);
+  EXPECT_EQ(f.machine().bios.mode(), 0x0F);
   // Drawing state without a table: any divisor but 1 is refused.
   set_zoom(f.d, 2);
   EXPECT_EQ(f.d.draw.zoom, 1);

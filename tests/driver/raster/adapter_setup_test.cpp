@@ -7,24 +7,17 @@
 
 #include "driver/driver.h"
 #include "driver/raster/frame_buffer.h"
+#include "support/driver_fixture.h"
 
 namespace egadrv {
 namespace {
 
-struct SetupFixture : ::testing::Test {
-  pcmodel::Machine m;
-  Pc pc{m};
-  Driver d{pc};
-
+struct SetupFixture : testing::DriverFixture, ::testing::Test {
   std::vector<std::string> ports_after(void (*setup)(Driver&)) {
-    m.trace.clear();
-    m.trace.set_enabled(true);
+    start_trace();
     setup(d);
-    m.trace.set_enabled(false);
-    std::vector<std::string> lines;
-    for (const auto& e : m.trace.events())
-      lines.push_back(pcmodel::Trace::format(e));
-    return lines;
+    trace().set_enabled(false);
+    return trace_lines();
   }
 };
 
@@ -46,12 +39,12 @@ TEST_F(SetupFixture, EachSetUpWritesItsRegistersInOrder) {
 
 TEST_F(SetupFixture, LoadTimeDrawModeWritesAllPlanesWithOr) {
   apply_draw_mode(d);
-  EXPECT_EQ(m.adapter.map_mask(), 0x0F);  // 0xFF: every plane the adapter has
-  EXPECT_EQ(m.adapter.function_select(), 0x10);
-  m.adapter.read(0);
-  m.adapter.write(0, 0x81);
+  EXPECT_EQ(adapter().map_mask(), 0x0F);  // 0xFF: every plane the adapter has
+  EXPECT_EQ(adapter().function_select(), 0x10);
+  adapter().read(0);
+  adapter().write(0, 0x81);
   for (int p = 0; p < 4; ++p)
-    EXPECT_EQ(m.adapter.plane_byte(p, 0), 0x81);
+    EXPECT_EQ(adapter().plane_byte(p, 0), 0x81);
 }
 
 TEST(FrameBufferLayout, TablesAndPixelAddresses) {

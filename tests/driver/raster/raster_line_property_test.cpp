@@ -5,7 +5,7 @@
 
 #include "driver/raster/raster_line.h"
 #include "driver/raster/raster_state.h"
-#include "raster_fixture.h"
+#include "support/driver_fixture.h"
 
 namespace egadrv::testing {
 namespace {
@@ -99,7 +99,7 @@ PixelSet pixels_of(const std::vector<Point>& points) {
   return set;
 }
 
-class RasterLineProperty : public RasterFixture, public ::testing::Test {
+class RasterLineProperty : public DriverFixture, public ::testing::Test {
  protected:
   void SetUp() override {
     mark_spare_memory();
@@ -117,8 +117,8 @@ class RasterLineProperty : public RasterFixture, public ::testing::Test {
       dashed_raster_line(d, x1, y1, x2, y2);
     else
       raster_line(d, x1, y1, x2, y2);
-    m.trace.set_enabled(false);
-    const auto& events = m.trace.events();
+    machine().trace.set_enabled(false);
+    const auto& events = machine().trace.events();
     std::vector<Access> writes;
     EXPECT_EQ(events.size() % 2, 0u);
     for (size_t i = 4; i + 1 < events.size(); i += 2) {
@@ -131,14 +131,14 @@ class RasterLineProperty : public RasterFixture, public ::testing::Test {
     lit_out.clear();
     for (const auto& w : writes) {
       if (w.offset >= 28000) continue;
-      const uint8_t bits = m.adapter.plane_byte(0, w.offset);
+      const uint8_t bits = machine().adapter.plane_byte(0, w.offset);
       for (int b = 0; b < 8; ++b)
         if (bits & (0x80 >> b)) lit_out.insert({(w.offset % 80) * 8 + b, w.offset / 80});
     }
     for (const auto& w : writes) {
       if (w.offset >= 28000) continue;
       for (int p = 0; p < 4; ++p)
-        m.adapter.set_plane_byte(p, w.offset, 0);
+        machine().adapter.set_plane_byte(p, w.offset, 0);
     }
     return writes;
   }

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "driver/raster/raster_state.h"
-#include "raster_fixture.h"
+#include "support/driver_fixture.h"
 
 namespace egadrv::testing {
 namespace {
@@ -15,7 +15,7 @@ struct LineCase {
   PixelSet pixels;
 };
 
-class RasterLine : public RasterFixture, public ::testing::Test {};
+class RasterLine : public DriverFixture, public ::testing::Test {};
 
 TEST_F(RasterLine, WorkedExamplesSetExactlyTheirPixels) {
   const LineCase cases[] = {
@@ -30,9 +30,9 @@ TEST_F(RasterLine, WorkedExamplesSetExactlyTheirPixels) {
       {3, 20, 3, 24, {{3, 20}, {3, 21}, {3, 22}, {3, 23}, {3, 24}}},
   };
   for (const auto& c : cases) {
-    m.adapter.clear_memory();
+    machine().adapter.clear_memory();
     raster_line(d, c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(lit(), c.pixels) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
+    EXPECT_EQ(plane_pixels(), c.pixels) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
   }
 }
 
@@ -54,7 +54,7 @@ TEST_F(RasterLine, HorizontalLinesWriteByteMasks) {
       {6, 2, 25, {{160, 0x03}, {161, 0xFF}, {162, 0xFF}, {163, 0xC0}}},
   };
   for (const auto& c : cases) {
-    m.adapter.clear_memory();
+    machine().adapter.clear_memory();
     start_trace();
     raster_line(d, c.x1, c.y, c.x2, c.y);
     std::vector<std::string> expected = {"out 3c4 02", "out 3c5 ff", "out 3ce 03", "out 3cf 10"};
@@ -95,9 +95,9 @@ TEST_F(RasterLine, DashedExamplesSetPhasesZeroAndOne) {
       {7, 7, 7, 7, {{7, 7}}},
   };
   for (const auto& c : cases) {
-    m.adapter.clear_memory();
+    machine().adapter.clear_memory();
     dashed_raster_line(d, c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(lit(), c.pixels) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
+    EXPECT_EQ(plane_pixels(), c.pixels) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
   }
 }
 
@@ -139,8 +139,8 @@ const int16_t kMixedLines[][4] = {
 TEST_F(RasterLine, DrawingTwiceInXorRestoresEveryPlane) {
   for (uint16_t o = 0; o < 28000; ++o)
     for (int p = 0; p < 4; ++p)
-      m.adapter.set_plane_byte(p, o, static_cast<uint8_t>(o * 13 + p * 101));
-  const auto before = m.adapter.packed_planes();
+      machine().adapter.set_plane_byte(p, o, static_cast<uint8_t>(o * 13 + p * 101));
+  const auto before = machine().adapter.packed_planes();
   d.raster.raster_op = raster_op_xor;
   for (const auto& l : kMixedLines) {
     raster_line(d, l[0], l[1], l[2], l[3]);
@@ -148,13 +148,13 @@ TEST_F(RasterLine, DrawingTwiceInXorRestoresEveryPlane) {
     dashed_raster_line(d, l[0], l[1], l[2], l[3]);
     dashed_raster_line(d, l[2], l[3], l[0], l[1]);
   }
-  EXPECT_TRUE(m.adapter.packed_planes() == before);
+  EXPECT_TRUE(machine().adapter.packed_planes() == before);
 }
 
 TEST_F(RasterLine, ColourZeroChangesNothing) {
   for (uint16_t o = 0; o < 28000; ++o)
-    m.adapter.set_plane_byte(o & 3, o, 0x5A);
-  const auto before = m.adapter.packed_planes();
+    machine().adapter.set_plane_byte(o & 3, o, 0x5A);
+  const auto before = machine().adapter.packed_planes();
   d.raster.plane_mask = 0x00;
   for (uint8_t op : {raster_op_or, raster_op_xor}) {
     d.raster.raster_op = op;
@@ -164,17 +164,17 @@ TEST_F(RasterLine, ColourZeroChangesNothing) {
       plot_point(d, l[0], l[1]);
     }
   }
-  EXPECT_TRUE(m.adapter.packed_planes() == before);
+  EXPECT_TRUE(machine().adapter.packed_planes() == before);
 }
 
 TEST_F(RasterLine, PlaneMaskChoosesThePlanesWritten) {
   raster_line(d, 0, 0, 9, 3);  // before any colour: all four planes
   d.raster.plane_mask = 0x03;
   raster_line(d, 0, 10, 9, 13);
-  const PixelSet first = lit(0);
+  const PixelSet first = plane_pixels(0);
   for (int p = 0; p < 4; ++p) {
     PixelSet top, bottom;
-    for (auto px : lit(p))
+    for (auto px : plane_pixels(p))
       (px.second < 10 ? top : bottom).insert(px);
     EXPECT_EQ(top.size(), 10u) << "plane " << p;
     EXPECT_EQ(bottom.size(), p < 2 ? 10u : 0u) << "plane " << p;
@@ -187,7 +187,7 @@ TEST_F(RasterLine, EachPixelIsReadThenWrittenOnce) {
   for (const auto& l : kMixedLines) {
     start_trace();
     raster_line(d, l[0], l[1], l[2], l[3]);
-    const auto& events = m.trace.events();
+    const auto& events = machine().trace.events();
     ASSERT_GE(events.size(), 6u);
     EXPECT_EQ(port_lines(),
               (std::vector<std::string>{"out 3c4 02", "out 3c5 ff", "out 3ce 03", "out 3cf 10"}));
@@ -242,10 +242,10 @@ TEST_F(RasterLine, EndsOffTheScreenAreCutToIt) {
   };
   mark_spare_memory();
   for (const auto& c : cases) {
-    m.adapter.clear_memory();
+    machine().adapter.clear_memory();
     mark_spare_memory();
     raster_line(d, c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(lit(), c.pixels) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
+    EXPECT_EQ(plane_pixels(), c.pixels) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
     EXPECT_TRUE(spare_memory_intact());
   }
 }

@@ -6,19 +6,19 @@
 
 #include "driver/raster/raster_line.h"
 #include "driver/raster/raster_state.h"
-#include "raster_fixture.h"
+#include "support/driver_fixture.h"
 
 namespace egadrv::testing {
 namespace {
 
-class RasterRect : public RasterFixture, public ::testing::Test {
+class RasterRect : public DriverFixture, public ::testing::Test {
  protected:
   // Gives every plane of every offset a distinct-looking value.
   void fill_planes() {
     for (uint32_t o = 0; o < 65536; ++o)
       for (int p = 0; p < 4; ++p)
-        m.adapter.set_plane_byte(p, static_cast<uint16_t>(o),
-                                 static_cast<uint8_t>(o * 29 + p * 83));
+        machine().adapter.set_plane_byte(p, static_cast<uint16_t>(o),
+                                         static_cast<uint8_t>(o * 29 + p * 83));
   }
   static uint8_t filled(uint32_t o, int p) { return static_cast<uint8_t>(o * 29 + p * 83); }
 };
@@ -122,10 +122,10 @@ TEST_F(RasterRect, InvertAndClearActOnTheirBytesAndPlanes) {
     }
   raster_invert_rect(d, 3, 5, 12, 6);
   fill_planes();  // back to the start, then check it was restored by the second inversion
-  const auto start = m.adapter.packed_planes();
+  const auto start = machine().adapter.packed_planes();
   raster_invert_rect(d, 3, 5, 12, 6);
   raster_invert_rect(d, 3, 5, 12, 6);
-  EXPECT_TRUE(m.adapter.packed_planes() == start);
+  EXPECT_TRUE(machine().adapter.packed_planes() == start);
 
   raster_clear_rect(d, 3, 5, 12, 6);
   for (uint32_t o = 0; o < 65536; ++o)
@@ -139,21 +139,21 @@ TEST_F(RasterRect, InvertAndClearActOnTheirBytesAndPlanes) {
 
 TEST_F(RasterRect, SingleColumnFillIsALine) {
   raster_fill_rect(d, 10, 0, 10, 3);
-  EXPECT_EQ(lit(), pixel_set({{10, 0}, {10, 1}, {10, 2}, {10, 3}}));
+  EXPECT_EQ(plane_pixels(), pixel_set({{10, 0}, {10, 1}, {10, 2}, {10, 3}}));
   raster_fill_rect(d, 10, 4, 10, 4);
-  EXPECT_EQ(lit(), pixel_set({{10, 0}, {10, 1}, {10, 2}, {10, 3}, {10, 4}}));
+  EXPECT_EQ(plane_pixels(), pixel_set({{10, 0}, {10, 1}, {10, 2}, {10, 3}, {10, 4}}));
 }
 
 TEST_F(RasterRect, ColourZeroFillsNothingWhileClearAndInvertAct) {
   fill_planes();
-  const auto start = m.adapter.packed_planes();
+  const auto start = machine().adapter.packed_planes();
   d.raster.plane_mask = 0x00;
   for (uint8_t op : {raster_op_or, raster_op_xor}) {
     d.raster.raster_op = op;
     raster_fill_rect(d, 3, 5, 300, 60);
     raster_fill_rect(d, 3, 5, 3, 60);
   }
-  EXPECT_TRUE(m.adapter.packed_planes() == start);
+  EXPECT_TRUE(machine().adapter.packed_planes() == start);
   raster_invert_rect(d, 0, 0, 7, 0);
   EXPECT_EQ(plane(0, 0), static_cast<uint8_t>(~filled(0, 0)));
   EXPECT_EQ(plane(1, 0), static_cast<uint8_t>(~filled(0, 1)));
@@ -176,22 +176,22 @@ TEST_F(RasterRect, FillUsesTheColourAndRasterOperation) {
 }
 
 TEST_F(RasterRect, ClearAndInvertLeaveWriteModeZeroWithOr) {
-  m.adapter.out(0x3CE, 5);
-  m.adapter.out(0x3CF, 1);
+  machine().adapter.out(0x3CE, 5);
+  machine().adapter.out(0x3CF, 1);
   raster_clear_rect(d, 3, 5, 12, 6);
-  EXPECT_EQ(m.adapter.mode(), 0);
-  EXPECT_EQ(m.adapter.function_select(), raster_op_or);
-  EXPECT_EQ(m.adapter.map_mask(), 0x0F);
-  m.adapter.out(0x3CE, 5);
-  m.adapter.out(0x3CF, 1);
+  EXPECT_EQ(machine().adapter.mode(), 0);
+  EXPECT_EQ(machine().adapter.function_select(), raster_op_or);
+  EXPECT_EQ(machine().adapter.map_mask(), 0x0F);
+  machine().adapter.out(0x3CE, 5);
+  machine().adapter.out(0x3CF, 1);
   raster_invert_rect(d, 3, 5, 12, 6);
-  EXPECT_EQ(m.adapter.mode(), 0);
-  EXPECT_EQ(m.adapter.function_select(), raster_op_or);
-  EXPECT_EQ(m.adapter.map_mask(), 0x03);
+  EXPECT_EQ(machine().adapter.mode(), 0);
+  EXPECT_EQ(machine().adapter.function_select(), raster_op_or);
+  EXPECT_EQ(machine().adapter.map_mask(), 0x03);
   // A fill resets nothing: its own function stays.
   d.raster.raster_op = raster_op_xor;
   raster_fill_rect(d, 3, 5, 12, 6);
-  EXPECT_EQ(m.adapter.function_select(), raster_op_xor);
+  EXPECT_EQ(machine().adapter.function_select(), raster_op_xor);
 }
 
 TEST_F(RasterRect, CornersOutOfOrderDoNothing) {
@@ -201,7 +201,8 @@ TEST_F(RasterRect, CornersOutOfOrderDoNothing) {
     raster_clear_rect(d, r[0], r[1], r[2], r[3]);
     raster_fill_rect(d, r[0], r[1], r[2], r[3]);
     raster_invert_rect(d, r[0], r[1], r[2], r[3]);
-    EXPECT_TRUE(m.trace.events().empty()) << r[0] << "," << r[1] << " - " << r[2] << "," << r[3];
+    EXPECT_TRUE(machine().trace.events().empty())
+        << r[0] << "," << r[1] << " - " << r[2] << "," << r[3];
   }
 }
 

@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "driver/driver.h"
-#include "host/host.h"
+#include "support/host_fixture.h"
 
 namespace egadrv {
 namespace {
 
-using pcmodel::Trace;
 using pcmodel::TraceEvent;
 
-constexpr uint8_t kCapture = 51;
 constexpr uint8_t kStale = 0xEE;  // what the WorkBuffer held before
 
 // Planes the capture must read (p and 2 + p, p the offset's parity) hold
@@ -26,10 +24,9 @@ uint8_t high_plane(uint32_t o) {
   return static_cast<uint8_t>((o * 3 + (o >> 5)) & 0xF0);
 }
 
-class RowCaptureTest : public ::testing::Test {
+class RowCaptureTest : public testing::HostFixture, public ::testing::Test {
  protected:
-  RowCaptureTest() {
-    host.init(0xA55A);
+  RowCaptureTest() : HostFixture(testing::Start::loaded) {
     for (uint32_t o = 0; o < 28000; ++o) {
       const auto offset = static_cast<uint16_t>(o);
       const int p = static_cast<int>(o & 1);
@@ -38,23 +35,21 @@ class RowCaptureTest : public ::testing::Test {
       adapter().set_plane_byte(1 - p, offset, 0xFF);
       adapter().set_plane_byte(3 - p, offset, 0xFF);
     }
-    info = host.reserve(6);
+    info = reserve(6);
     for (uint16_t i = 0; i < 6; i += 2)
       memory().write16(info.segment, info.offset + i, 0x5A5A);
   }
 
   // Gives the driver a WorkBuffer full of stale bytes.
   uint16_t make_buffer() {
-    const uint16_t segment = host.machine().dos.allocate(0x400).value;
-    host.driver().screen.work_buffer.segment = segment;
+    const uint16_t segment = machine().dos.allocate(0x400).value;
+    d().screen.work_buffer.segment = segment;
     for (uint32_t i = 0; i < 16384; ++i)
       memory().write8(segment, static_cast<uint16_t>(i), kStale);
     return segment;
   }
 
-  void capture(uint16_t first, uint16_t count) {
-    host.call(kCapture, {first, count, (uint32_t{info.segment} << 16) | info.offset});
-  }
+  void capture(uint16_t first, uint16_t count) { call(Slot::capture_rows, {first, count, info}); }
 
   std::vector<uint16_t> info_words() {
     return {memory().read16(info.segment, info.offset),
@@ -68,17 +63,8 @@ class RowCaptureTest : public ::testing::Test {
     return static_cast<uint8_t>(low_plane(o) | high_plane(o));
   }
 
-  size_t vram_reads() {
-    size_t n = 0;
-    for (const TraceEvent& e : host.machine().trace.events())
-      n += e.kind == TraceEvent::Kind::vram_read;
-    return n;
-  }
+  size_t vram_reads() { return trace_count(TraceEvent::Kind::vram_read); }
 
-  pcmodel::EgaAdapter& adapter() { return host.machine().adapter; }
-  pcmodel::Memory& memory() { return host.machine().memory; }
-
-  host::Host host;
   FarPtr info{};
 };
 
@@ -97,12 +83,9 @@ TEST_F(RowCaptureTest, LastLinesAndTheZeroedRemainder) {
 
 TEST_F(RowCaptureTest, OneLineReadsEachByteOfItTwiceInPlaneOrder) {
   const uint16_t segment = make_buffer();
-  Trace& trace = host.machine().trace;
-  trace.set_enabled(true);
+  start_trace();
   capture(0, 1);
-  std::vector<std::string> lines;
-  for (const TraceEvent& e : trace.events())
-    lines.push_back(Trace::format(e));
+  const std::vector<std::string> lines = trace_lines();
 
   // write mode 0 and OR, Map Mask 3, then per byte plane 2 + p and plane p
   const std::vector<std::string> head = {
@@ -142,10 +125,9 @@ TEST_F(RowCaptureTest, CountsAndFirstLinesOutOfRange) {
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.what);
     const uint16_t segment = make_buffer();
-    host.machine().trace.clear();
-    host.machine().trace.set_enabled(true);
+    start_trace();
     capture(c.first, c.count);
-    host.machine().trace.set_enabled(false);
+    trace().set_enabled(false);
     EXPECT_EQ(info_words(), (std::vector<uint16_t>{0, segment, 80}));
     EXPECT_EQ(vram_reads(), 2u * 80 * c.lines_read);
     const uint32_t copied = 80u * c.lines_read;
@@ -156,7 +138,7 @@ TEST_F(RowCaptureTest, CountsAndFirstLinesOutOfRange) {
                                                              : kStale;
       ASSERT_EQ(got, expected) << "buffer byte " << i;
     }
-    host.machine().dos.free(segment);
+    machine().dos.free(segment);
   }
 }
 
@@ -164,7 +146,7 @@ TEST_F(RowCaptureTest, WithoutAWorkBufferNothingIsCaptured) {
   // Segment 0 is where a missing buffer would point: it must stay untouched.
   for (uint16_t i = 0; i < 1024; ++i)
     memory().write8(0, i, kStale);
-  host.machine().trace.set_enabled(true);
+  start_trace();
   capture(0, 10);
   EXPECT_EQ(info_words(), (std::vector<uint16_t>{0, 0, 80}));
   EXPECT_EQ(vram_reads(), 0u);

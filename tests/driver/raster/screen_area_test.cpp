@@ -6,28 +6,20 @@
 #include <vector>
 
 #include "driver/driver.h"
-#include "host/host.h"
+#include "support/host_fixture.h"
 
 namespace egadrv {
 namespace {
 
-using pcmodel::Trace;
 using pcmodel::TraceEvent;
 
-constexpr uint8_t kSave = 49;
-constexpr uint8_t kRestore = 50;
 constexpr uint16_t kSaveBase = 28034;
-
-uint32_t word(int v) {
-  return static_cast<uint16_t>(v);
-}
 
 // A driver behind the model host, with every offset's four planes holding
 // distinct values so a copy that takes the wrong byte or plane shows.
-class ScreenAreaTest : public ::testing::Test {
+class ScreenAreaTest : public testing::HostFixture, public ::testing::Test {
  protected:
-  ScreenAreaTest() {
-    host.init(0xA55A);
+  ScreenAreaTest() : HostFixture(testing::Start::loaded) {
     for (uint32_t o = 0; o < 65536; ++o)
       for (int p = 0; p < 4; ++p)
         adapter().set_plane_byte(p, static_cast<uint16_t>(o), original(p, o));
@@ -37,22 +29,9 @@ class ScreenAreaTest : public ::testing::Test {
     return static_cast<uint8_t>(offset * 7 + (offset >> 8) + 0x40 * plane + 1);
   }
 
-  pcmodel::EgaAdapter& adapter() { return host.machine().adapter; }
-  Trace& trace() { return host.machine().trace; }
-  AreaSaveState& area() { return host.driver().area; }
+  AreaSaveState& area() { return d().area; }
 
-  void save(int x1, int y1, int x2, int y2) {
-    host.call(kSave, {word(x1), word(y1), word(x2), word(y2)});
-  }
-
-  std::vector<std::string> traced() {
-    std::vector<std::string> lines;
-    for (const TraceEvent& e : trace().events())
-      lines.push_back(Trace::format(e));
-    return lines;
-  }
-
-  host::Host host;
+  void save(int x1, int y1, int x2, int y2) { call(Slot::save_screen_area, {x1, y1, x2, y2}); }
 };
 
 struct AreaCase {
@@ -80,8 +59,7 @@ TEST_F(ScreenAreaTest, AreaGeometryAndTheBytesItTouches) {
   for (const AreaCase& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "(" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2 << ")");
-    trace().clear();
-    trace().set_enabled(true);
+    start_trace();
     save(c.x1, c.y1, c.x2, c.y2);
     trace().set_enabled(false);
     EXPECT_EQ(area().area_saved, 0xFF);
@@ -138,7 +116,7 @@ TEST_F(ScreenAreaTest, RestorePutsBackTheAreaOnly) {
       for (int p = 0; p < 2; ++p)
         adapter().set_plane_byte(p, o, 0xFF);
 
-  host.call(kRestore, {});
+  call(Slot::restore_screen_area);
   EXPECT_EQ(area().area_saved, 0);
   // Rows 9..13, bytes 0..3: 'o' put back, '#' still drawn over.
   const char* expected[] = {"####", "#oo#", "#oo#", "#oo#", "####"};
@@ -157,7 +135,7 @@ TEST_F(ScreenAreaTest, RestorePutsBackTheAreaOnly) {
   // A second restore changes nothing, even after drawing over the area again.
   adapter().set_plane_byte(0, 801, 0x00);
   const std::vector<uint32_t> before = adapter().packed_planes();
-  host.call(kRestore, {});
+  call(Slot::restore_screen_area);
   EXPECT_EQ(adapter().packed_planes(), before);
 }
 
@@ -169,7 +147,7 @@ TEST_F(ScreenAreaTest, ASecondSaveReplacesTheFirst) {
     adapter().set_plane_byte(p, 0, 0xFF);
   for (int p = 0; p < 2; ++p)
     adapter().set_plane_byte(p, 8000, 0xFF);
-  host.call(kRestore, {});
+  call(Slot::restore_screen_area);
   EXPECT_EQ(adapter().plane_byte(0, 0), 0xFF);  // the first area is lost
   EXPECT_EQ(adapter().plane_byte(0, 8000), original(0, 8000));
 }
@@ -181,8 +159,8 @@ TEST_F(ScreenAreaTest, SaveAndRestoreProgramTheAdapterInOrder) {
     adapter().set_plane_byte(p, 1, 0x34);
   trace().set_enabled(true);
   save(0, 0, 7, 0);
-  host.call(kRestore, {});
-  host.call(kRestore, {});
+  call(Slot::restore_screen_area);
+  call(Slot::restore_screen_area);
   const std::vector<std::string> expected = {
       // save: write mode 1, Map Mask 3, two bytes copied, write mode 0 and OR
       "out 3ce 05",
@@ -220,7 +198,7 @@ TEST_F(ScreenAreaTest, SaveAndRestoreProgramTheAdapterInOrder) {
       "out 3ce 03",
       "out 3cf 10",
   };
-  EXPECT_EQ(traced(), expected);
+  EXPECT_EQ(trace_lines(), expected);
 }
 
 }  // namespace

@@ -7,17 +7,18 @@
 #include <utility>
 #include <vector>
 
-#include "driver/shapes/screen_fixture.h"
+#include "driver/shapes/row_extent.h"
 #include "driver/shapes/span_table.h"
 #include "driver/state/clipped_line.h"
 #include "driver/state/zoom_table.h"
+#include "support/host_fixture.h"
 
-namespace egadrv::test {
+namespace egadrv::testing {
 namespace {
 
 using Points = std::set<std::pair<int, int>>;
 
-Points lit_set(Screen& s) {
+Points lit_set(HostFixture& s) {
   const auto v = s.lit();
   return Points(v.begin(), v.end());
 }
@@ -44,7 +45,7 @@ TEST(OvalOutline, FirstOctantPositionsOfSmallCircles) {
       {10, {{0, 10}, {1, 10}, {2, 10}, {3, 10}, {4, 9}, {5, 9}, {6, 8}, {7, 7}}},
   };
   for (const auto& [r, octant] : cases) {
-    Screen s;
+    HostFixture s;
     s.oval(100, 100, r, r, 0);
     EXPECT_EQ(lit_set(s), mirrored(octant, 100, 100)) << "radius " << r;
     EXPECT_EQ(s.current(), std::make_pair(100, 100));
@@ -54,18 +55,15 @@ TEST(OvalOutline, FirstOctantPositionsOfSmallCircles) {
 // Points that coincide are plotted as often as the table of eight has them:
 // 24 plots for radius 3, and in XOR every point plotted twice disappears.
 TEST(OvalOutline, DuplicatePointsArePlottedAgain) {
-  Screen s;
-  s.host.machine().trace.set_enabled(true);
+  HostFixture s;
+  s.start_trace();
   s.oval(100, 100, 3, 3, 0);
-  int writes = 0;
-  for (const auto& e : s.host.machine().trace.events())
-    writes += e.kind == pcmodel::TraceEvent::Kind::vram_write;
-  EXPECT_EQ(writes, 24);
+  EXPECT_EQ(s.trace_count(pcmodel::TraceEvent::Kind::vram_write), 24u);
 
-  Screen x;
+  HostFixture x;
   x.xor_mode();
   x.oval(3, 3, 3, 3, 0);
-  EXPECT_EQ(x.picture(0, 0, 6, 6),
+  EXPECT_EQ(x.picture(0, 0, 7, 7),
             "..#.#..\n"
             ".......\n"
             "#.....#\n"
@@ -73,14 +71,14 @@ TEST(OvalOutline, DuplicatePointsArePlottedAgain) {
             "#.....#\n"
             ".......\n"
             "..#.#..\n");
-  Screen one;
+  HostFixture one;
   one.xor_mode();
   one.oval(3, 3, 1, 1, 0);
   EXPECT_TRUE(one.lit().empty());
 }
 
 TEST(OvalOutline, HorizontalObroundSidesAndHalfCircles) {
-  Screen s;
+  HostFixture s;
   s.oval(100, 100, 30, 10, 0);
   Points want;
   for (int x = 80; x <= 120; ++x)
@@ -98,7 +96,7 @@ TEST(OvalOutline, HorizontalObroundSidesAndHalfCircles) {
 
   // In XOR the ends of the long axis (plotted twice) and the ends of the
   // straight sides (drawn by the sides and again by the stepper) vanish.
-  Screen x;
+  HostFixture x;
   x.xor_mode();
   x.oval(100, 100, 30, 10, 0);
   for (auto [px, py] : {std::pair{70, 100}, {130, 100}, {80, 90}, {120, 90}, {80, 110}, {120, 110}})
@@ -108,7 +106,7 @@ TEST(OvalOutline, HorizontalObroundSidesAndHalfCircles) {
 }
 
 TEST(OvalOutline, VerticalObroundIsTheHorizontalOneTurned) {
-  Screen h, v;
+  HostFixture h, v;
   h.oval(100, 100, 25, 8, 0);
   v.oval(100, 100, 8, 25, 0);
   Points turned;
@@ -118,9 +116,9 @@ TEST(OvalOutline, VerticalObroundIsTheHorizontalOneTurned) {
 }
 
 TEST(OvalFilled, RadiusOneIsAPlus) {
-  Screen s;
+  HostFixture s;
   s.oval(5, 5, 1, 1, 1);
-  EXPECT_EQ(s.picture(3, 3, 7, 7),
+  EXPECT_EQ(s.picture(3, 3, 5, 5),
             ".....\n"
             "..#..\n"
             ".###.\n"
@@ -129,7 +127,7 @@ TEST(OvalFilled, RadiusOneIsAPlus) {
 }
 
 TEST(OvalFilled, CurrentPointIsTheRightEndOfTheLastUpperRow) {
-  Screen s;
+  HostFixture s;
   s.oval(100, 100, 3, 3, 1);  // last pair drawn: s = t = 2
   EXPECT_EQ(s.current(), std::make_pair(102, 98));
   s.oval(200, 100, 10, 10, 1);  // last position (7, 7)
@@ -139,7 +137,7 @@ TEST(OvalFilled, CurrentPointIsTheRightEndOfTheLastUpperRow) {
 // The centre row is drawn twice and so vanishes in XOR; every other row
 // once.
 TEST(OvalFilled, CentreRowCancelsInXor) {
-  Screen s;
+  HostFixture s;
   s.xor_mode();
   s.oval(50, 50, 6, 6, 1);
   const auto rows = row_extents(s.rows());
@@ -156,7 +154,7 @@ TEST(OvalFilled, CentreRowCancelsInXor) {
 TEST(OvalFilled, DiscCoversExactlyTheOutlineRowsAndExtents) {
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> radius(1, 120), cy(-50, 400);
-  Screen s;
+  HostFixture s;
   for (int i = 0; i < 120; ++i) {
     const int r = radius(rng), y = cy(rng);
     const int x = std::uniform_int_distribution<int>(r, 639 - r)(rng);
@@ -182,16 +180,16 @@ TEST(OvalFilled, ObroundsAreRoundEndedTracks) {
                {5, 1, 96, 100, 104, 100, 3},
                {1, 7, 100, 94, 100, 106, 3}};
   for (const auto& c : cases) {
-    Screen o, t;
+    HostFixture o, t;
     o.oval(100, 100, c.rx, c.ry, 1);
     t.track(c.x1, c.y1, c.x2, c.y2, c.width, 2);
     EXPECT_EQ(o.planes(), t.planes()) << c.rx << "x" << c.ry;
     EXPECT_EQ(o.current(), std::make_pair(c.x2, c.y2));
   }
   // Radius 1 gets no caps: the ends stop at the half-circle centres.
-  Screen s;
+  HostFixture s;
   s.oval(100, 100, 5, 1, 1);
-  EXPECT_EQ(s.picture(94, 98, 106, 102),
+  EXPECT_EQ(s.picture(94, 98, 13, 5),
             ".............\n"
             "..#########..\n"
             "..#########..\n"
@@ -208,7 +206,7 @@ TEST(Oval, NothingDrawnButTheCurrentPointMoves) {
                {100, 500, 50, 50}};
   for (const auto& c : cases) {
     for (int filled : {0, 1}) {
-      Screen s;
+      HostFixture s;
       s.move(1, 2);
       s.oval(c.x, c.y, c.rx, c.ry, filled);
       EXPECT_TRUE(s.lit().empty()) << c.x << "," << c.y << " " << c.rx << "x" << c.ry;
@@ -219,7 +217,7 @@ TEST(Oval, NothingDrawnButTheCurrentPointMoves) {
 
 // Only the smaller radius is bounded: a long thin obround is drawn.
 TEST(Oval, LongObroundsAreDrawn) {
-  Screen s, t;
+  HostFixture s, t;
   s.oval(0, 100, 20000, 5, 1);
   t.track(-19995, 100, 19995, 100, 11, 2);
   EXPECT_EQ(s.planes(), t.planes());
@@ -233,7 +231,7 @@ TEST(Oval, LongObroundsAreDrawn) {
 }
 
 TEST(Oval, BoxTouchingTheWindowEdgeIsDrawn) {
-  Screen s;
+  HostFixture s;
   s.window(100, 0, 639, 349);
   s.oval(90, 50, 10, 10, 0);
   // World column 100 is device column 0: the seven outline points with b = 10.
@@ -241,9 +239,9 @@ TEST(Oval, BoxTouchingTheWindowEdgeIsDrawn) {
 }
 
 TEST(Oval, RelativeCentreAndLowByteFlag) {
-  Screen a, b;
+  HostFixture a, b;
   a.move(90, 95);
-  a.call(slot_oval_rel_no, {10, 5, 7, 7, 0x100});  // flag 0x100: low byte 0, outline
+  a.call(Slot::oval_rel, {10, 5, 7, 7, 0x100});  // flag 0x100: low byte 0, outline
   b.oval(100, 100, 7, 7, 0);
   EXPECT_EQ(a.planes(), b.planes());
   EXPECT_EQ(a.current(), std::make_pair(100, 100));
@@ -254,7 +252,7 @@ TEST(Oval, RelativeCentreAndLowByteFlag) {
 // once, so XOR gives the same picture as OR.
 TEST(OvalZoomed, DiscScalesWithItsOutline) {
   for (int z : {2, 3, 5}) {
-    Screen s;
+    HostFixture s;
     s.window(0, 0, 640 * z - 1, 350 * z - 1);
     s.zoom(z);
     std::mt19937 rng(z);
@@ -287,18 +285,18 @@ TEST(OvalZoomed, DiscScalesWithItsOutline) {
 // the other. A zoomed disc is then drawn one world row per scan line, with
 // the same picture as through the span table, in OR and in XOR.
 TEST(OvalZoomed, WithoutWorkBufferEachScanLineIsDrawnOnce) {
-  Screen a, b;
+  HostFixture a, b;
   b.release_buffers();
   b.leave_free(static_cast<uint16_t>(zoom_table_paragraphs(3) + 0x200));
   ASSERT_EQ(b.acquire_buffers(3), 8);
   ASSERT_NE(b.d().draw.zoom_table, 0);
   ASSERT_EQ(b.d().screen.work_buffer.segment, 0);
-  for (Screen* s : {&a, &b}) {
+  for (HostFixture* s : {&a, &b}) {
     s->window(0, 0, 1919, 1049);
     s->zoom(3);
   }
   for (const auto& [x, y, r] : {std::tuple{600, 500, 200}, {601, 4, 7}, {-10, 1040, 30}}) {
-    for (Screen* s : {&a, &b}) {
+    for (HostFixture* s : {&a, &b}) {
       s->clear();
       s->or_mode();
       s->oval(x, y, r, r, 1);
@@ -313,4 +311,4 @@ TEST(OvalZoomed, WithoutWorkBufferEachScanLineIsDrawnOnce) {
 }
 
 }  // namespace
-}  // namespace egadrv::test
+}  // namespace egadrv::testing

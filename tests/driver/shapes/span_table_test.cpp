@@ -7,23 +7,24 @@
 #include <vector>
 
 #include "driver/driver.h"
-#include "driver/shapes/screen_fixture.h"
+#include "driver/shapes/row_extent.h"
 #include "driver/state/draw_state_ops.h"
 #include "pcmodel/machine.h"
+#include "support/driver_fixture.h"
 
 namespace egadrv {
 namespace {
 
 using Extents = std::map<int, std::pair<int, int>>;  // world row -> (left_x, right_x)
 
-class SpanTableTest : public testing::Test {
+class SpanTableTest : public testing::DriverFixture, public ::testing::Test {
  protected:
   SpanTableTest() {
-    segment = m.dos.allocate(0x400).value;
+    segment = machine().dos.allocate(0x400).value;
     d.screen.work_buffer = FarPtr{0, segment};
     window(-100, -100, 639, 349);
     for (uint16_t i = 0; i < 16384; ++i)
-      m.memory.write8(segment, i, 0xA5);
+      machine().memory.write8(segment, i, 0xA5);
     set_color(d, 1);
   }
 
@@ -32,7 +33,7 @@ class SpanTableTest : public testing::Test {
                     static_cast<int16_t>(xmax), static_cast<int16_t>(ymax));
   }
 
-  int16_t word(uint16_t at) { return static_cast<int16_t>(m.memory.read16(segment, at)); }
+  int16_t word(uint16_t at) { return static_cast<int16_t>(machine().memory.read16(segment, at)); }
 
   // The non-empty rows of a zoom-1 table.
   Extents rows(const SpanTable& t) {
@@ -45,9 +46,6 @@ class SpanTableTest : public testing::Test {
     return out;
   }
 
-  pcmodel::Machine m;
-  Pc pc{m};
-  Driver d{pc};
   uint16_t segment = 0;
 };
 
@@ -71,7 +69,7 @@ TEST_F(SpanTableTest, RowRangeFromWindowAndOrigin) {
     window(0, c.ymin, 639, c.ymax);
     set_origin(d, 0, static_cast<int16_t>(c.origin_y));
     const SpanTable t = span_table(d);
-    SCOPED_TRACE(testing::Message() << c.ymin << ".." << c.ymax << " origin " << c.origin_y);
+    SCOPED_TRACE(::testing::Message() << c.ymin << ".." << c.ymax << " origin " << c.origin_y);
     EXPECT_EQ(span_last_row(d), c.last_row);
     EXPECT_EQ(t.row_count, c.count);
     EXPECT_EQ(span_row_count(d), c.count);
@@ -100,7 +98,7 @@ TEST_F(SpanTableTest, ClearWritesTheEmptyValuesAndNothingMore) {
     EXPECT_EQ(word(static_cast<uint16_t>(4 * j + 2)), -22);
   }
   for (uint16_t i = 40; i < 16384; ++i)
-    ASSERT_EQ(m.memory.read8(segment, i), 0xA5) << i;
+    ASSERT_EQ(machine().memory.read8(segment, i), 0xA5) << i;
 
   // At the ends of the coordinate range the empty values stay empty.
   window(-32768, 0, 32767, 9);
@@ -181,7 +179,7 @@ TEST_F(SpanTableTest, WalksAcrossTheWholeCoordinateRange) {
   EXPECT_EQ(got.at(0), std::make_pair(-1, 0));
   EXPECT_EQ(got.at(349), std::make_pair(-350, 349));
   for (uint16_t i = 4 * 350; i < 16384; ++i)
-    ASSERT_EQ(m.memory.read8(segment, i), 0xA5) << i;
+    ASSERT_EQ(machine().memory.read8(segment, i), 0xA5) << i;
 }
 
 TEST_F(SpanTableTest, DeviceFillIsCutAtTheScreen) {
@@ -195,8 +193,8 @@ TEST_F(SpanTableTest, DeviceFillIsCutAtTheScreen) {
   span_add_point(d, t, -9, 12);
   span_add_point(d, t, -1, 12);
   span_fill_device(d, t);
-  const auto extents = test::row_extents(m.adapter.visible_rows());
-  EXPECT_EQ(extents[10], (test::RowExtent{0, 639, true}));
+  const auto extents = testing::row_extents(machine().adapter.visible_rows());
+  EXPECT_EQ(extents[10], (testing::RowExtent{0, 639, true}));
   for (int y = 0; y < 350; ++y) {
     if (y != 10) {
       EXPECT_EQ(extents[y].first, -1) << y;
@@ -211,7 +209,7 @@ TEST_F(SpanTableTest, EmptyTableDrawsNothing) {
   span_fill_device(d, t);
   span_fill_world(d, t);
   for (uint16_t o = 0; o < 28000; ++o)
-    ASSERT_EQ(m.adapter.packed(o), 0u) << o;
+    ASSERT_EQ(machine().adapter.packed(o), 0u) << o;
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "driver/shapes/screen_fixture.h"
+#include "driver/shapes/row_extent.h"
+#include "support/host_fixture.h"
 
-namespace egadrv::test {
+namespace egadrv::testing {
 namespace {
 
 struct Row {
@@ -15,7 +16,7 @@ struct Row {
   RowExtent extent;
 };
 
-void expect_rows(Screen& s, const std::vector<Row>& want, int dx = 0, int dy = 0) {
+void expect_rows(HostFixture& s, const std::vector<Row>& want, int dx = 0, int dy = 0) {
   const auto rows = row_extents(s.rows());
   for (const Row& r : want) {
     RowExtent e = r.extent;
@@ -25,7 +26,7 @@ void expect_rows(Screen& s, const std::vector<Row>& want, int dx = 0, int dy = 0
 }
 
 TEST(ThickArc, RightHalfRing) {
-  Screen s;
+  HostFixture s;
   s.arc(100, 100, 100, 50, 100, 150, 20, 5);  // r = 20, R = 24
   expect_rows(s, {{75, {}},
                   {76, {101, 101, true}},
@@ -42,7 +43,7 @@ TEST(ThickArc, RightHalfRing) {
 }
 
 TEST(ThickArc, ExchangedPointsGiveTheLeftHalf) {
-  Screen s;
+  HostFixture s;
   s.arc(100, 100, 100, 150, 100, 50, 20, 5);
   expect_rows(s, {{76, {99, 99, true}}, {80, {87, 99, true}}, {100, {76, 80, true}}});
 }
@@ -51,7 +52,7 @@ TEST(ThickArc, SectorRowsFromTheCornerPoints) {
   // Right side, R = 12; I1 = (6, 8), I2 = (8, -6), O1 = (7, 10), O2 = (10, -7).
   // The radial edge I2-O2 stops short of O2 (its quotient truncates toward
   // zero), so row -7 comes from the outer arc alone.
-  Screen s;
+  HostFixture s;
   s.window(-50, -50, 589, 299);  // world (x, y) on device (x + 50, y + 50)
   s.arc(0, 0, 30, 40, 40, -30, 10, 3);
   expect_rows(s,
@@ -69,7 +70,7 @@ TEST(ThickArc, SectorRowsFromTheCornerPoints) {
 TEST(ThickArc, WidthsAreMadeOdd) {
   const struct { int width, outer; } cases[] = {{0, 30}, {1, 30}, {2, 32}, {3, 32}, {4, 34}};
   for (const auto& c : cases) {
-    Screen s;
+    HostFixture s;
     s.arc(100, 100, 150, 60, 150, 140, 30, c.width);
     expect_rows(s, {{100, {130, 100 + c.outer, true}}});
   }
@@ -77,7 +78,7 @@ TEST(ThickArc, WidthsAreMadeOdd) {
 
 // A point on the centre is a ray along the x axis on the chosen side.
 TEST(ThickArc, PointOnTheCentreActsAsAHorizontalRay) {
-  Screen s;
+  HostFixture s;
   s.arc(100, 100, 100, 100, 100, 150, 10, 3);  // dx1 = dx2 = 0, dy1 < dy2: right
   expect_rows(s, {{99, {}}, {100, {110, 112, true}}, {112, {101, 101, true}}, {113, {}}});
 }
@@ -96,7 +97,7 @@ TEST(ThickArc, NothingDrawnAndCurrentPointKept) {
       {32000, 100, 32100, 50, 32100, 150, 1000, 1},  // box past 32767
   };
   for (const auto& c : cases) {
-    Screen s;
+    HostFixture s;
     s.move(7, 8);
     s.arc(c.cx, c.cy, c.x1, c.y1, c.x2, c.y2, c.r, c.width);
     EXPECT_TRUE(s.lit().empty()) << c.cx << "," << c.cy << " r " << c.r << " w " << c.width;
@@ -105,7 +106,7 @@ TEST(ThickArc, NothingDrawnAndCurrentPointKept) {
 }
 
 TEST(ThickArc, NoWorkBufferNoSector) {
-  Screen s;
+  HostFixture s;
   s.release_buffers();
   s.move(7, 8);
   s.arc(100, 100, 100, 50, 100, 150, 20, 5);
@@ -117,7 +118,7 @@ TEST(ThickArc, NoWorkBufferNoSector) {
 // of the window above the screen (a negative origin) are left out, however
 // far up they reach.
 TEST(ThickArc, RowsOffTheScreenAreLeftOut) {
-  Screen s;
+  HostFixture s;
   s.window(0, 0, 639, 10000);
   s.origin(0, -5000);                             // world row 5000 is scan line 0
   s.arc(300, 5010, 300, 4000, 300, 6000, 40, 9);  // rows 4962..5058: scan lines 0..58
@@ -127,7 +128,7 @@ TEST(ThickArc, RowsOffTheScreenAreLeftOut) {
   EXPECT_EQ(rows[58], (RowExtent{301, 301, true}));
   EXPECT_EQ(rows[59].first, -1);
 
-  Screen below;
+  HostFixture below;
   below.origin(0, 400);
   below.arc(100, 10, 100, 0, 100, 20, 5, 1);
   EXPECT_TRUE(below.lit().empty());
@@ -136,7 +137,7 @@ TEST(ThickArc, RowsOffTheScreenAreLeftOut) {
 TEST(ThickArc, XorTwiceRestoresThePlanes) {
   std::mt19937 rng(17);
   std::uniform_int_distribution<int> pos(0, 639), row(0, 349), radius(1, 150), width(0, 60);
-  Screen s;
+  HostFixture s;
   for (int i = 0; i < 300; ++i) {
     const int x = pos(rng) / 8, y = row(rng);
     s.adapter().set_plane_byte(0, static_cast<uint16_t>(y * 80 + x), static_cast<uint8_t>(i));
@@ -161,7 +162,7 @@ TEST(ThickArcZoomed, SectorScalesWithTheLinesAroundIt) {
   std::uniform_int_distribution<int> px(160, 480), py(120, 230), radius(1, 80), width(0, 30);
   std::uniform_int_distribution<int> any(-300, 300);
   for (int z : {2, 3}) {
-    Screen world, s;
+    HostFixture world, s;
     s.window(0, 0, 640 * z - 1, 350 * z - 1);
     s.zoom(z);
     for (int i = 0; i < 40; ++i) {
@@ -191,4 +192,4 @@ TEST(ThickArcZoomed, SectorScalesWithTheLinesAroundIt) {
 }
 
 }  // namespace
-}  // namespace egadrv::test
+}  // namespace egadrv::testing

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "driver/shapes/oval.h"
-#include "driver/shapes/screen_fixture.h"
+#include "driver/shapes/row_extent.h"
 #include "driver/shapes/track.h"
 #include "driver/state/clipped_line.h"
 #include "driver/state/clipped_rect.h"
 #include "driver/state/zoom_table.h"
+#include "support/host_fixture.h"
 
-namespace egadrv::test {
+namespace egadrv::testing {
 namespace {
 
 // The row-by-row hull of a picture: what filling each scan line from its
@@ -28,7 +29,7 @@ std::vector<RowExtent> hull(std::vector<RowExtent> rows) {
 TEST(TrackOblique, BodyIsTheOutlineFilledRowByRow) {
   std::mt19937 rng(41);
   std::uniform_int_distribution<int> px(40, 600), py(40, 310), width(0, 40);
-  Screen s;
+  HostFixture s;
   int drawn = 0;
   while (drawn < 150) {
     const int x1 = px(rng), y1 = py(rng), x2 = px(rng), y2 = py(rng), w = width(rng);
@@ -47,7 +48,7 @@ TEST(TrackOblique, BodyIsTheOutlineFilledRowByRow) {
 }
 
 TEST(TrackOblique, WorkedCorners) {
-  Screen s;
+  HostFixture s;
   s.window(-100, -100, 539, 249);  // world (x, y) on device (x + 100, y + 100)
   s.track(0, 0, 100, 50, 11, 1);
   const auto rows = row_extents(s.rows());
@@ -61,9 +62,9 @@ TEST(TrackOblique, WorkedCorners) {
   EXPECT_EQ(rows[145].last, 202);  // (102, 45)
   EXPECT_EQ(s.current(), std::make_pair(100, 50));
 
-  Screen t;
+  HostFixture t;
   t.track(10, 20, 13, 26, 9, 1);  // corners (14, 18), (6, 22), (17, 24), (9, 28)
-  EXPECT_EQ(t.picture(5, 17, 18, 29),
+  EXPECT_EQ(t.picture(5, 17, 14, 13),
             "..............\n"
             ".........#....\n"
             ".......###....\n"
@@ -80,8 +81,8 @@ TEST(TrackOblique, WorkedCorners) {
 }
 
 TEST(TrackDiagonal, BundleOfLines) {
-  Screen s, want;
-  for (Screen* p : {&s, &want})
+  HostFixture s, want;
+  for (HostFixture* p : {&s, &want})
     p->window(-20, -20, 619, 329);
   s.track(0, 0, 10, 10, 5, 1);
   const int lines[][4] = {{-2, 1, 9, 12},  {-2, 2, 8, 12},  {1, -2, 12, 9},
@@ -92,7 +93,7 @@ TEST(TrackDiagonal, BundleOfLines) {
          static_cast<int16_t>(l[2]), static_cast<int16_t>(l[3]));
   EXPECT_EQ(s.planes(), want.planes());
   EXPECT_EQ(s.current(), std::make_pair(10, 10));
-  EXPECT_EQ(s.picture(18, 18, 32, 32),
+  EXPECT_EQ(s.picture(18, 18, 15, 15),
             "...##..........\n"
             "..####.........\n"
             ".######........\n"
@@ -111,8 +112,8 @@ TEST(TrackDiagonal, BundleOfLines) {
 }
 
 TEST(TrackAxis, RoundEndsAreFilledCirclesOnARectangle) {
-  Screen s, want;
-  for (Screen* p : {&s, &want})
+  HostFixture s, want;
+  for (HostFixture* p : {&s, &want})
     p->window(-20, -20, 619, 329);
   s.track(0, 0, 50, 0, 4, 2);  // w = 5, h = 2
   fill_rect(want.d(), 0, -2, 50, 2);
@@ -120,7 +121,7 @@ TEST(TrackAxis, RoundEndsAreFilledCirclesOnARectangle) {
   oval(want.d(), 0, 0, 2, 2, 1);
   EXPECT_EQ(s.planes(), want.planes());
   EXPECT_EQ(s.current(), std::make_pair(50, 0));
-  EXPECT_EQ(s.picture(16, 16, 24, 24),
+  EXPECT_EQ(s.picture(16, 16, 9, 9),
             ".........\n"
             ".........\n"
             "...######\n"
@@ -134,7 +135,7 @@ TEST(TrackAxis, RoundEndsAreFilledCirclesOnARectangle) {
 
 TEST(TrackAxis, NarrowTracksGetNoCaps) {
   for (int width : {0, 1, 2, 3}) {
-    Screen round, flat;
+    HostFixture round, flat;
     round.track(10, 10, 30, 10, width, 2);
     flat.track(10, 10, 30, 10, width, 1);
     EXPECT_EQ(round.planes(), flat.planes()) << width;
@@ -145,10 +146,10 @@ TEST(TrackAxis, NarrowTracksGetNoCaps) {
 }
 
 TEST(TrackAxis, VerticalTrackInEitherDirection) {
-  Screen down, up;
+  HostFixture down, up;
   down.track(5, 3, 5, 10, 5, 1);
   up.track(5, 10, 5, 3, 5, 1);
-  EXPECT_EQ(down.picture(2, 2, 8, 11),
+  EXPECT_EQ(down.picture(2, 2, 7, 10),
             ".......\n"
             ".#####.\n"
             ".#####.\n"
@@ -166,10 +167,10 @@ TEST(TrackAxis, VerticalTrackInEitherDirection) {
 // A zero-length track is a bar w units tall; with round ends the same disc
 // is drawn twice and cancels in XOR.
 TEST(TrackAxis, ZeroLengthTrackInXor) {
-  Screen s;
+  HostFixture s;
   s.xor_mode();
   s.track(20, 20, 20, 20, 9, 2);
-  EXPECT_EQ(s.picture(14, 14, 26, 26),
+  EXPECT_EQ(s.picture(14, 14, 13, 13),
             ".............\n"
             ".............\n"
             "......#......\n"
@@ -186,9 +187,9 @@ TEST(TrackAxis, ZeroLengthTrackInXor) {
 }
 
 TEST(TrackOutline, CornersJoinedWithoutCaps) {
-  Screen s;
+  HostFixture s;
   s.track(10, 10, 16, 10, 5, 0);
-  EXPECT_EQ(s.picture(8, 7, 18, 13),
+  EXPECT_EQ(s.picture(8, 7, 11, 7),
             "...........\n"
             "..#######..\n"
             "..#.....#..\n"
@@ -196,9 +197,9 @@ TEST(TrackOutline, CornersJoinedWithoutCaps) {
             "..#.....#..\n"
             "..#######..\n"
             "...........\n");
-  Screen o;
+  HostFixture o;
   o.track(10, 20, 13, 26, 9, 0);  // the four edges of the oblique example
-  EXPECT_EQ(o.picture(5, 17, 18, 29),
+  EXPECT_EQ(o.picture(5, 17, 14, 13),
             "..............\n"
             ".........#....\n"
             ".......###....\n"
@@ -225,7 +226,7 @@ TEST(Track, CurrentPointEndsAtTheSecondEndPoint) {
       {700, 10, 800, 30, 5, 2}, {10, 10, 10, 10, 5, 2},
   };
   for (const auto& c : cases) {
-    Screen s;
+    HostFixture s;
     s.track(c.x1, c.y1, c.x2, c.y2, c.width, c.kind);
     EXPECT_EQ(s.current(), std::make_pair(c.x2, c.y2)) << c.x1 << "," << c.y1;
   }
@@ -241,13 +242,13 @@ TEST(Track, RejectedAndRefusedTracksDrawNothing) {
       {10, 10, 100, 37, -4, 0},   {-20000, 5, 20000, 9, 3, 1},  // slanted, 40000 units apart
   };
   for (const auto& c : cases) {
-    Screen s;
+    HostFixture s;
     s.track(c.x1, c.y1, c.x2, c.y2, c.width, c.kind);
     EXPECT_TRUE(s.lit().empty()) << c.x1 << "," << c.y1 << " w " << c.width;
   }
   // Rows below the screen count as beyond the table: a window taller than the
   // screen rejects an oblique track that lies wholly below row 349.
-  Screen low;
+  HostFixture low;
   low.window(0, 0, 639, 2000);
   low.track(100, 400, 300, 470, 21, 2);
   EXPECT_TRUE(low.lit().empty());
@@ -258,7 +259,7 @@ TEST(Track, RejectedAndRefusedTracksDrawNothing) {
 // table without a WorkBuffer: DOS had room for the one only). The caps and
 // the other bodies are drawn as usual.
 TEST(Track, WithoutWorkBufferOnlySpanFilledBodiesAreLeftOut) {
-  Screen plain, zoomed, caps;
+  HostFixture plain, zoomed, caps;
   plain.release_buffers();
   zoomed.release_buffers();
   zoomed.leave_free(static_cast<uint16_t>(zoom_table_paragraphs(2) + 0x200));
@@ -281,9 +282,9 @@ TEST(Track, WithoutWorkBufferOnlySpanFilledBodiesAreLeftOut) {
 }
 
 TEST(Track, RelativeTrackStartsAtTheCurrentPoint) {
-  Screen a, b;
+  HostFixture a, b;
   a.move(30, 40);
-  a.call(slot_draw_track_rel_no, {70, 25, 11, 0x102});  // kind: low byte 2
+  a.call(Slot::draw_track_rel, {70, 25, 11, 0x102});  // kind: low byte 2
   b.track(30, 40, 100, 65, 11, 2);
   EXPECT_EQ(a.planes(), b.planes());
   EXPECT_EQ(a.current(), std::make_pair(100, 65));
@@ -293,7 +294,7 @@ TEST(Track, RelativeTrackStartsAtTheCurrentPoint) {
 // and cut at the screen, not at the window's x range; rows wholly outside
 // the window keep their own extents.
 TEST(TrackOblique, BodyIsCutAtTheScreenNotAtTheWindowSides) {
-  Screen narrow, wide;
+  HostFixture narrow, wide;
   narrow.window(0, 0, 100, 349);
   narrow.track(50, 100, 400, 150, 11, 1);
   wide.track(50, 100, 400, 150, 11, 1);
@@ -324,7 +325,7 @@ TEST(TrackZoomed, SlantedBodyScalesWithTheLinesAroundIt) {
   std::mt19937 rng(43);
   std::uniform_int_distribution<int> px(30, 610), py(30, 320), width(1, 30), run(-120, 120);
   for (int z : {2, 3, 4}) {
-    Screen world, s;
+    HostFixture world, s;
     s.window(0, 0, 640 * z - 1, 350 * z - 1);
     s.zoom(z);
     for (int i = 0; i < 60; ++i) {
@@ -357,7 +358,7 @@ TEST(TrackZoomed, SlantedBodyScalesWithTheLinesAroundIt) {
 // covers the screen: each of its bytes is read and written once, where
 // drawing its world lines would go over each pixel some twenty times.
 TEST(TrackZoomed, WideDiagonalTrackWritesEachScanLineOnce) {
-  Screen s;
+  HostFixture s;
   s.window(-16384, -16384, 16383, 16383);
   s.zoom(16);
   s.origin(320 - 1024, 175 - 1024);
@@ -371,4 +372,4 @@ TEST(TrackZoomed, WideDiagonalTrackWritesEachScanLineOnce) {
 }
 
 }  // namespace
-}  // namespace egadrv::test
+}  // namespace egadrv::testing

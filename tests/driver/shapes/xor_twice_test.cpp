@@ -2,16 +2,16 @@
 
 #include <random>
 
-#include "driver/shapes/screen_fixture.h"
+#include "support/host_fixture.h"
 
-namespace egadrv::test {
+namespace egadrv::testing {
 namespace {
 
 // Drawing any shape twice in XOR gives back every plane, whatever was on
 // the screen: circles and obrounds outlined and filled, tracks of each kind,
 // including shapes cut by the window and the screen.
 TEST(XorTwice, OvalsAndTracksRestoreThePlanes) {
-  Screen s;
+  HostFixture s;
   std::mt19937 rng(23);
   for (uint16_t o = 0; o < 28000; ++o) {
     const uint8_t v = static_cast<uint8_t>(rng() & rng());
@@ -44,4 +44,4 @@ TEST(XorTwice, OvalsAndTracksRestoreThePlanes) {
 }
 
 }  // namespace
-}  // namespace egadrv::test
+}  // namespace egadrv::testing

@@ -7,26 +7,10 @@
 #include <vector>
 
 #include "driver/driver.h"
-#include "host/host.h"
+#include "support/host_fixture.h"
 
 namespace egadrv {
 namespace {
-
-constexpr uint8_t kOpenDisplay = 0;
-constexpr uint8_t kSetZoom = 10;
-constexpr uint8_t kSetClipWindow = 11;
-constexpr uint8_t kSetOrigin = 12;
-constexpr uint8_t kBusLine = 19;
-constexpr uint8_t kBusLineRel = 20;
-constexpr uint8_t kLine = 28;
-
-uint32_t word(int v) {
-  return static_cast<uint16_t>(v);
-}
-
-uint32_t far(FarPtr p) {
-  return (uint32_t{p.segment} << 16) | p.offset;
-}
 
 struct WorldLine {
   int x1, y1, x2, y2;
@@ -35,34 +19,17 @@ struct WorldLine {
 // A driver with the screen open for divisors up to 4 and the window
 // -40..40 on both axes drawn from device (100, 100): world (0, 0) is device
 // (140, 140) at zoom 1.
-class Drawing {
+class Drawing : public testing::HostFixture {
  public:
-  explicit Drawing(int zoom) {
-    host.init(0xA55A);
-    const FarPtr buffer = host.reserve(2), error = host.reserve(1);
-    host.call(kOpenDisplay, {far(buffer), 4, far(error)});
-    host.call(kSetClipWindow, {word(-40), word(-40), word(40), word(40)});
-    host.call(kSetOrigin, {100, 100});
-    host.call(kSetZoom, {word(zoom)});
+  explicit Drawing(int zoom) : HostFixture(testing::Start::loaded) {
+    open(4);
+    window(-40, -40, 40, 40);
+    origin(100, 100);
+    this->zoom(zoom);
     // set_zoom takes no divisor of 0 or above 32767; such a value is put
     // into the state directly to see what the bus line makes of it.
-    if (zoom < 1 || zoom > 0x7FFF) host.driver().draw.zoom = static_cast<uint16_t>(zoom);
+    if (zoom < 1 || zoom > 0x7FFF) d().draw.zoom = static_cast<uint16_t>(zoom);
   }
-
-  std::vector<uint8_t> screen() { return host.machine().adapter.visible_rows(); }
-
-  // The pixels of w x h from device (x0, y0), one text row per scan line.
-  std::string picture(int x0, int y0, int w, int h) {
-    std::string out;
-    for (int y = y0; y < y0 + h; ++y) {
-      for (int x = x0; x < x0 + w; ++x)
-        out += host.machine().adapter.pixel(x, y) ? '#' : '.';
-      out += '\n';
-    }
-    return out;
-  }
-
-  host::Host host;
 };
 
 struct BusCase {
@@ -118,12 +85,12 @@ TEST(BusLine, SideLinesByDirectionAndZoom) {
   for (const BusCase& c : cases) {
     SCOPED_TRACE(c.what);
     Drawing bus(c.zoom), lines(c.zoom);
-    bus.host.call(kBusLine, {word(c.bus.x1), word(c.bus.y1), word(c.bus.x2), word(c.bus.y2)});
+    bus.call(Slot::bus_line, {c.bus.x1, c.bus.y1, c.bus.x2, c.bus.y2});
     for (const WorldLine& l : c.lines)
-      lines.host.call(kLine, {word(l.x1), word(l.y1), word(l.x2), word(l.y2)});
-    EXPECT_EQ(bus.screen(), lines.screen());
-    EXPECT_EQ(bus.host.driver().draw.current_x, c.bus.x2);
-    EXPECT_EQ(bus.host.driver().draw.current_y, c.bus.y2);
+      lines.call(Slot::line, {l.x1, l.y1, l.x2, l.y2});
+    EXPECT_EQ(bus.rows(), lines.rows());
+    EXPECT_EQ(bus.d().draw.current_x, c.bus.x2);
+    EXPECT_EQ(bus.d().draw.current_y, c.bus.y2);
   }
 }
 
@@ -207,25 +174,21 @@ TEST(BusLine, BandThreePixelsWideUpToZoomTwoThenOneLine) {
   };
   for (const BandCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Drawing d(c.zoom);
-    d.host.call(kBusLine, {word(c.bus.x1), word(c.bus.y1), word(c.bus.x2), word(c.bus.y2)});
-    EXPECT_EQ(d.picture(c.area.x0, c.area.y0, c.area.w, c.area.h), c.picture);
+    Drawing s(c.zoom);
+    s.call(Slot::bus_line, {c.bus.x1, c.bus.y1, c.bus.x2, c.bus.y2});
+    EXPECT_EQ(s.picture(c.area.x0, c.area.y0, c.area.w, c.area.h), c.picture);
   }
 }
 
 // bus_line_rel(0, 0) at zoom 1: the pixels left of, right of and on the
 // current point, in that order.
 TEST(BusLine, ZeroLengthDrawsThreePixelsInOrder) {
-  Drawing d(1);
-  d.host.driver().draw.current_x = 8;
-  d.host.driver().draw.current_y = 0;
-  pcmodel::Trace& trace = d.host.machine().trace;
-  trace.set_enabled(true);
-  d.host.call(kBusLineRel, {0, 0});
-  std::vector<std::string> writes;
-  for (const pcmodel::TraceEvent& e : trace.events())
-    if (e.kind == pcmodel::TraceEvent::Kind::vram_write)
-      writes.push_back(pcmodel::Trace::format(e));
+  Drawing s(1);
+  s.d().draw.current_x = 8;
+  s.d().draw.current_y = 0;
+  s.start_trace();
+  s.call(Slot::bus_line_rel, {0, 0});
+  const std::vector<std::string> writes = s.trace_lines(pcmodel::TraceEvent::Kind::vram_write);
   // world (7, 0), (9, 0), (8, 0) are device (147, 140), (149, 140), (148, 140)
   const uint16_t row = 140 * 80;
   auto wr = [&](int x) {
@@ -234,8 +197,8 @@ TEST(BusLine, ZeroLengthDrawsThreePixelsInOrder) {
     return std::string(text);
   };
   EXPECT_EQ(writes, (std::vector<std::string>{wr(147), wr(149), wr(148)}));
-  EXPECT_EQ(d.host.driver().draw.current_x, 8);
-  EXPECT_EQ(d.host.driver().draw.current_y, 0);
+  EXPECT_EQ(s.d().draw.current_x, 8);
+  EXPECT_EQ(s.d().draw.current_y, 0);
 }
 
 }  // namespace

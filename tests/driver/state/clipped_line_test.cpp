@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/driver_fixture.h"
 #include "driver/state/draw_state_ops.h"
+#include "support/driver_fixture.h"
 
 namespace egadrv {
 namespace {
@@ -207,7 +207,7 @@ TEST(SolidLine, OnePixelForALineInOneCell) {
   set_clip_window(f.d, 0, 0, 400, 400);
   set_origin(f.d, 20, 30);
   line(f.d, 4, 4, 7, 6);
-  EXPECT_EQ(f.lit_pixels(), (std::vector<std::pair<int, int>>{{21, 31}}));
+  EXPECT_EQ(f.lit(), (std::vector<std::pair<int, int>>{{21, 31}}));
 }
 
 TEST(SolidLine, RelativeLineOfLengthZero) {
@@ -215,10 +215,10 @@ TEST(SolidLine, RelativeLineOfLengthZero) {
   set_clip_window(f.d, 0, 0, 100, 100);
   move_to(f.d, 5, 5);
   line_rel(f.d, 0, 0);
-  EXPECT_EQ(f.lit_pixels(), (std::vector<std::pair<int, int>>{{5, 5}}));
+  EXPECT_EQ(f.lit(), (std::vector<std::pair<int, int>>{{5, 5}}));
   move_to(f.d, 5, 200);
   line_rel(f.d, 0, 0);
-  EXPECT_EQ(f.lit_pixels().size(), 1u);
+  EXPECT_EQ(f.lit().size(), 1u);
   EXPECT_EQ(f.d.draw.current_y, 200);
 }
 
@@ -241,8 +241,8 @@ TEST(Lines, LineRelStartsAtTheCurrentPointAndWraps) {
   move_to(f.d, 32767, 5);
   line_rel(f.d, 2, 0);  // ends at -32767: the segment runs back across the window
   EXPECT_EQ(f.d.draw.current_x, -32767);
-  EXPECT_TRUE(f.lit(0, 5));
-  EXPECT_TRUE(f.lit(100, 5));
+  EXPECT_TRUE(f.pixel(0, 5));
+  EXPECT_TRUE(f.pixel(100, 5));
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/driver_fixture.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/state/draw_state_ops.h"
+#include "support/driver_fixture.h"
 
 namespace egadrv {
 namespace {
@@ -59,7 +59,7 @@ TEST(FillRect, ClipsTheRectangleAndMapsItsCorners) {
     set_clip_window(f.d, c.xmin, c.ymin, c.xmax, c.ymax);
     move_to(f.d, 33, 44);
     fill_rect(f.d, c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(f.lit_pixels(), c.expected);
+    EXPECT_EQ(f.lit(), c.expected);
     EXPECT_EQ(f.d.draw.current_x, 33);
     EXPECT_EQ(f.d.draw.current_y, 44);
   }
@@ -73,31 +73,31 @@ TEST(FillRect, MappedCornersOffTheScreen) {
   set_clip_window(f.d, -32768, -32768, 32767, 32767);
   set_origin(f.d, -100, -100);
   fill_rect(f.d, -32768 + 98, -32768 + 98, -32768 + 101, -32768 + 100);
-  EXPECT_EQ(f.lit_pixels(), box(0, 0, 1, 0));
+  EXPECT_EQ(f.lit(), box(0, 0, 1, 0));
   DriverFixture g;
   set_color(g.d, 1);
   set_clip_window(g.d, 0, 0, 32767, 32767);
   set_origin(g.d, 630, 345);
   fill_rect(g.d, 5, 2, 32767, 32767);
-  EXPECT_EQ(g.lit_pixels(), box(635, 347, 639, 349));
+  EXPECT_EQ(g.lit(), box(635, 347, 639, 349));
 }
 
 TEST(ClearRect, ClearsAllFourPlanesWhateverColourAndRasterOp) {
   DriverFixture f;
   for (uint16_t o = 0; o < 28000; ++o)
     for (int p = 0; p < 4; ++p)
-      f.machine.adapter.set_plane_byte(p, o, 0xFF);
+      f.machine().adapter.set_plane_byte(p, o, 0xFF);
   set_color(f.d, 0);
   set_xor_mode(f.d);
   set_clip_window(f.d, 0, 0, 639, 349);
   clear_rect(f.d, 3, 5, 12, 6);
   for (uint16_t row : {5, 6})
     for (int p = 0; p < 4; ++p) {
-      EXPECT_EQ(f.machine.adapter.plane_byte(p, static_cast<uint16_t>(80 * row)), 0xE0);
-      EXPECT_EQ(f.machine.adapter.plane_byte(p, static_cast<uint16_t>(80 * row + 1)), 0x07);
+      EXPECT_EQ(f.machine().adapter.plane_byte(p, static_cast<uint16_t>(80 * row)), 0xE0);
+      EXPECT_EQ(f.machine().adapter.plane_byte(p, static_cast<uint16_t>(80 * row + 1)), 0x07);
     }
-  EXPECT_EQ(f.machine.adapter.plane_byte(0, 80 * 4), 0xFF);
-  EXPECT_EQ(f.machine.adapter.plane_byte(0, 80 * 7), 0xFF);
+  EXPECT_EQ(f.machine().adapter.plane_byte(0, 80 * 4), 0xFF);
+  EXPECT_EQ(f.machine().adapter.plane_byte(0, 80 * 7), 0xFF);
 }
 
 TEST(InvertRect, TwiceRestoresTheScreen) {
@@ -106,11 +106,11 @@ TEST(InvertRect, TwiceRestoresTheScreen) {
   set_clip_window(f.d, -50, -50, 50, 50);
   set_origin(f.d, 100, 100);
   fill_rect(f.d, -10, -10, 10, 10);  // colour 0: nothing
-  EXPECT_TRUE(f.lit_pixels().empty());
+  EXPECT_TRUE(f.lit().empty());
   invert_rect(f.d, -60, -3, 0, 3);
-  EXPECT_EQ(f.lit_pixels(), box(100, 147, 150, 153));
+  EXPECT_EQ(f.lit(), box(100, 147, 150, 153));
   invert_rect(f.d, -60, -3, 0, 3);
-  EXPECT_TRUE(f.lit_pixels().empty());
+  EXPECT_TRUE(f.lit().empty());
 }
 
 }  // namespace

@@ -6,28 +6,17 @@
 #include <vector>
 
 #include "driver/driver.h"
-#include "host/host.h"
+#include "support/host_fixture.h"
 
 namespace egadrv {
 namespace {
 
 using Dots = std::vector<std::pair<int, int>>;
 
-constexpr uint8_t kDotPattern = 27;
-
-Dots lit(const pcmodel::EgaAdapter& adapter) {
-  Dots dots;
-  for (int y = 0; y < 350; ++y)
-    for (int x = 0; x < 640; ++x)
-      if (adapter.pixel(x, y)) dots.emplace_back(x, y);
-  return dots;
-}
-
-class DotPatternTest : public ::testing::Test {
+class DotPatternTest : public testing::HostFixture, public ::testing::Test {
  protected:
-  DotPatternTest() {
-    host.init(0xA55A);
-    DrawState& s = host.driver().draw;
+  DotPatternTest() : HostFixture(testing::Start::loaded) {
+    DrawState& s = d().draw;
     s.clip_xmax = 200;
     s.clip_ymax = 200;
     s.current_x = 7;
@@ -42,12 +31,9 @@ class DotPatternTest : public ::testing::Test {
         bytes.push_back(static_cast<uint8_t>(v));
         bytes.push_back(static_cast<uint8_t>(v >> 8));
       }
-    const FarPtr at = host.place(bytes);
-    host.call(kDotPattern,
-              {static_cast<uint16_t>(count), (uint32_t{at.segment} << 16) | at.offset});
+    const FarPtr at = place(bytes);
+    call(Slot::dot_pattern, {count, at});
   }
-
-  host::Host host;
 };
 
 struct DotCase {
@@ -85,19 +71,19 @@ TEST_F(DotPatternTest, EndRulesAndOffsetsFromTheBase) {
   };
   for (const DotCase& c : cases) {
     SCOPED_TRACE(c.what);
-    host.machine().adapter.clear_memory();
+    clear();
     host.release_data();
     dots(c.count, c.pairs);
-    EXPECT_EQ(lit(host.machine().adapter), c.expected);
-    EXPECT_EQ(host.driver().draw.current_x, 7);
-    EXPECT_EQ(host.driver().draw.current_y, 8);
+    EXPECT_EQ(lit(), c.expected);
+    EXPECT_EQ(d().draw.current_x, 7);
+    EXPECT_EQ(d().draw.current_y, 8);
   }
 }
 
 // The adapter is programmed once for the whole list, then each dot is one
 // read and one write.
 TEST_F(DotPatternTest, PreparesTheAdapterOnce) {
-  pcmodel::Trace& trace = host.machine().trace;
+  pcmodel::Trace& trace = machine().trace;
   trace.set_enabled(true);
   dots(3, {{8, 0}, {1, 0}, {0, 1}});
   std::vector<std::string> lines;

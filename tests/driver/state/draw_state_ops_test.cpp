@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/driver_fixture.h"
 #include "driver/state/mapping.h"
+#include "support/driver_fixture.h"
 
 namespace egadrv {
 namespace {

@@ -6,28 +6,12 @@
 #include <vector>
 
 #include "driver/driver.h"
-#include "host/host.h"
+#include "support/host_fixture.h"
 
 namespace egadrv {
 namespace {
 
 using Dots = std::vector<std::pair<int, int>>;
-
-constexpr uint8_t kGrid = 25;
-constexpr uint8_t kGridOffset = 26;
-
-uint32_t word(int v) {
-  return static_cast<uint16_t>(v);
-}
-
-// Every lit pixel of the screen, row by row.
-Dots lit(const pcmodel::EgaAdapter& adapter) {
-  Dots dots;
-  for (int y = 0; y < 350; ++y)
-    for (int x = 0; x < 640; ++x)
-      if (adapter.pixel(x, y)) dots.emplace_back(x, y);
-  return dots;
-}
 
 Dots square(std::vector<int> xs, std::vector<int> ys) {
   Dots dots;
@@ -37,12 +21,12 @@ Dots square(std::vector<int> xs, std::vector<int> ys) {
   return dots;
 }
 
-class GridTest : public ::testing::Test {
+class GridTest : public testing::HostFixture, public ::testing::Test {
  protected:
-  GridTest() { host.init(0xA55A); }
+  GridTest() : HostFixture(testing::Start::loaded) {}
 
   void state(int xmin, int ymin, int xmax, int ymax, int zoom, int origin_x, int origin_y) {
-    DrawState& s = host.driver().draw;
+    DrawState& s = d().draw;
     s.clip_xmin = static_cast<int16_t>(xmin);
     s.clip_ymin = static_cast<int16_t>(ymin);
     s.clip_xmax = static_cast<int16_t>(xmax);
@@ -51,8 +35,6 @@ class GridTest : public ::testing::Test {
     s.origin_x = static_cast<int16_t>(origin_x);
     s.origin_y = static_cast<int16_t>(origin_y);
   }
-
-  host::Host host;
 };
 
 struct GridCase {
@@ -92,30 +74,30 @@ TEST_F(GridTest, CountsStepsAndTheScreenEdges) {
   };
   for (const GridCase& c : cases) {
     SCOPED_TRACE(c.what);
-    host.machine().adapter.clear_memory();
+    clear();
     state(c.xmin, c.ymin, c.xmax, c.ymax, c.zoom, c.origin_x, c.origin_y);
     if (c.plain)
-      host.call(kGrid, {word(c.spacing)});
+      call(Slot::draw_grid, {c.spacing});
     else
-      host.call(kGridOffset, {word(c.spacing), word(c.ox), word(c.oy)});
-    EXPECT_EQ(lit(host.machine().adapter), c.expected);
+      call(Slot::draw_grid_offset, {c.spacing, c.ox, c.oy});
+    EXPECT_EQ(lit(), c.expected);
   }
 }
 
 // Spacing 1 at zoom 2 puts every dot on the first one's pixel: inverting it
 // once per dot leaves it lit for an odd number of dots only.
 TEST_F(GridTest, OnePixelInvertedOncePerDot) {
-  host.driver().raster.raster_op = 0x18;
+  d().raster.raster_op = 0x18;
   struct {
     int size;  // window 0..size on both axes: (size + 1)^2 dots
     bool lit;
   } cases[] = {{9, false}, {8, true}, {0, true}, {1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
-    host.machine().adapter.clear_memory();
+    clear();
     state(0, 0, c.size, c.size, 2, 5, 5);
-    host.call(kGrid, {1});
-    EXPECT_EQ(host.machine().adapter.pixel(5, 5), c.lit);
+    call(Slot::draw_grid, {1});
+    EXPECT_EQ(pixel(5, 5), c.lit);
   }
 }
 
@@ -123,10 +105,10 @@ TEST_F(GridTest, OnePixelInvertedOncePerDot) {
 // pixel once, and the call returns.
 TEST_F(GridTest, HugeGridWritesEachScreenPixelOnce) {
   state(0, 0, 32767, 32767, 1, 0, 0);
-  host.driver().raster.raster_op = 0x18;
-  pcmodel::Trace& trace = host.machine().trace;
+  d().raster.raster_op = 0x18;
+  pcmodel::Trace& trace = machine().trace;
   trace.set_enabled(true);
-  host.call(kGrid, {1});
+  call(Slot::draw_grid, {1});
   trace.set_enabled(false);
   size_t writes = 0;
   for (const pcmodel::TraceEvent& e : trace.events()) {
@@ -136,7 +118,7 @@ TEST_F(GridTest, HugeGridWritesEachScreenPixelOnce) {
     }
   }
   EXPECT_EQ(writes, 640u * 350u);
-  for (uint8_t byte : host.machine().adapter.visible_rows())
+  for (uint8_t byte : machine().adapter.visible_rows())
     ASSERT_EQ(byte, 0xFF);
 }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/driver_fixture.h"
 #include "driver/frame/lifecycle.h"
 #include "driver/raster/raster_line.h"
 #include "driver/state/draw_state_ops.h"
+#include "support/driver_fixture.h"
 
 namespace egadrv {
 namespace {
@@ -111,7 +111,7 @@ TEST(PlotRel, PointsOnTheWindowEdgesAreDrawnAndOneUnitOutsideAreNot) {
     move_to(f.d, 50, 50);
     prepare_plotting(f.d);
     plot_rel(f.d, c.dx, c.dy);
-    const auto lit = f.lit_pixels();
+    const auto lit = f.lit();
     if (c.drawn) {
       ASSERT_EQ(lit.size(), 1u);
       EXPECT_EQ(lit[0], std::make_pair(250 + c.dx, 150 + c.dy));
@@ -130,7 +130,7 @@ TEST(PlotRel, AnInvertedWindowHoldsNoPoint) {
   prepare_plotting(f.d);
   for (int16_t dx = -10; dx <= 10; ++dx)
     plot_rel(f.d, dx, 0);
-  EXPECT_TRUE(f.lit_pixels().empty());
+  EXPECT_TRUE(f.lit().empty());
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/driver_fixture.h"
 #include "driver/state/draw_state_ops.h"
 #include "driver/state/mapping.h"
+#include "support/driver_fixture.h"
 
 namespace egadrv {
 namespace {
@@ -30,7 +30,7 @@ TEST(ZoomTableSize, EntriesAndParagraphsFollowTheLargestDivisor) {
     EXPECT_EQ(zoom_table_paragraphs(c.max_zoom), c.paragraphs);
     DriverFixture f;
     ASSERT_EQ(f.acquire(c.max_zoom), 0);
-    const auto blocks = *f.machine.dos.blocks();
+    const auto blocks = *f.machine().dos.blocks();
     const auto table = std::find_if(blocks.begin(), blocks.end(), [&](const auto& b) {
       return b.segment == f.d.draw.zoom_table;
     });
@@ -43,7 +43,7 @@ TEST(ZoomTableSize, EntriesAndParagraphsFollowTheLargestDivisor) {
 // must not touch keep the poison.
 void poison_top_of_memory(DriverFixture& f) {
   for (uint32_t linear = 0x10000 * 4; linear < 0x9FFF0; ++linear)
-    f.machine.memory.write8(static_cast<uint16_t>(linear >> 4), linear & 15, 0xAA);
+    f.machine().memory.write8(static_cast<uint16_t>(linear >> 4), linear & 15, 0xAA);
 }
 
 TEST(ZoomTableFill, EveryAddressableEntryHoldsItsIndex) {
@@ -64,7 +64,7 @@ TEST(ZoomTableFill, EveryAddressableEntryHoldsItsIndex) {
     if (c.filled == 32768) {
       const uint16_t beyond = static_cast<uint16_t>(f.d.draw.zoom_table + 0x1000);
       for (uint16_t b = 0; b < 16; ++b)
-        EXPECT_EQ(f.machine.memory.read8(beyond, b), 0xAA);
+        EXPECT_EQ(f.machine().memory.read8(beyond, b), 0xAA);
     }
   }
 }
@@ -132,12 +132,12 @@ TEST(ZoomTableBuild, DivisorsTheTableCannotTakeAreRefused) {
     ASSERT_EQ(f.acquire(c.max_zoom), 0);
     if (c.max_zoom == 4) set_zoom(f.d, 3);
     const DrawState before = f.d.draw;
-    const auto memory_before = f.machine.memory.bytes();
+    const auto memory_before = f.machine().memory.bytes();
     set_zoom(f.d, c.divisor);
     EXPECT_EQ(f.d.draw.zoom, before.zoom);
     EXPECT_EQ(f.d.draw.table_zoom, before.table_zoom);
     EXPECT_EQ(f.d.draw.zoom_table_built, before.zoom_table_built);
-    EXPECT_TRUE(f.machine.memory.bytes() == memory_before) << "memory was written";
+    EXPECT_TRUE(f.machine().memory.bytes() == memory_before) << "memory was written";
   }
 }
 
@@ -151,7 +151,7 @@ TEST(ZoomTableBuild, EveryDivisorUpTo32767FitsAFullSegmentTable) {
     const uint16_t built = static_cast<uint16_t>(zoom_run_count(divisor) * divisor);
     EXPECT_EQ(f.d.draw.zoom_table_built, built);
     EXPECT_EQ(f.entry(static_cast<uint16_t>(built - 1)), zoom_run_count(divisor) - 1);
-    EXPECT_TRUE(f.machine.dos.blocks().has_value()) << "a DOS control block was overwritten";
+    EXPECT_TRUE(f.machine().dos.blocks().has_value()) << "a DOS control block was overwritten";
   }
 }
 

@@ -6,14 +6,15 @@
 
 #include "driver/frame/adapter_description.h"
 #include "driver/text/bitmap_font.h"
-#include "driver/text/text_fixture.h"
 #include "pcmodel/trace.h"
+#include "support/driver_fixture.h"
 
 namespace egadrv {
 namespace {
 
-using test::art;
-using test::TextFixture;
+using testing::art;
+using testing::DriverFixture;
+using testing::Start;
 
 std::string buffer_contents(const Driver& d) {
   const uint8_t* b = d.text.buffer.bytes;
@@ -40,14 +41,14 @@ TEST(CopyHostText, TakesAtMostLimitPlusOneBytesAndNeverMoreThan255) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limit);
-    TextFixture f;
+    DriverFixture f{Start::drawing};
     copy_host_text(f.d, c.limit, f.put_text(c.text + '\0'));
     EXPECT_EQ(buffer_contents(f.d), c.expected);
   }
 }
 
 TEST(CopyHostText, LeavesTheBytesBeyondTheCountAsTheyWere) {
-  TextFixture f;
+  DriverFixture f{Start::drawing};
   copy_host_text(f.d, 100, f.put_text(std::string("ABCDEF") + '\0'));
   copy_host_text(f.d, 100, f.put_text(std::string("XY") + '\0', 0x100));
   EXPECT_EQ(buffer_contents(f.d), "XY");
@@ -55,11 +56,11 @@ TEST(CopyHostText, LeavesTheBytesBeyondTheCountAsTheyWere) {
 }
 
 TEST(CopyHostText, ReadsWithinTheTextsSegment) {
-  TextFixture f;
+  DriverFixture f{Start::drawing};
   // The text starts two bytes before the segment's end and goes on at its start.
   f.put_text("AB", 0xFFFE);
   f.put_text(std::string("C") + '\0', 0);
-  copy_host_text(f.d, 20, FarPtr{0xFFFE, TextFixture::kHostSegment});
+  copy_host_text(f.d, 20, FarPtr{0xFFFE, DriverFixture::host_data_segment});
   EXPECT_EQ(buffer_contents(f.d), "ABC");
 }
 
@@ -75,25 +76,23 @@ const std::string glyph_a = art({
 });
 
 TEST(DrawChar, PutsTheGlyphWithItsBottomRowOnTheReferenceLine) {
-  TextFixture f;
+  DriverFixture f{Start::drawing};
   draw_char(f.d, 'A', 8, 20);
   EXPECT_EQ(f.picture(8, 13, 8, 8), glyph_a);
-  EXPECT_EQ(f.lit_pixels(), 20);
+  EXPECT_EQ(f.lit_count(), 20);
 }
 
 TEST(DrawChar, ShiftsAnUnalignedCellAcrossTwoBytes) {
-  TextFixture f;
+  DriverFixture f{Start::drawing};
   draw_char(f.d, 'A', 13, 20);
   EXPECT_EQ(f.picture(13, 13, 8, 8), glyph_a);
-  EXPECT_EQ(f.lit_pixels(), 20);
+  EXPECT_EQ(f.lit_count(), 20);
 
   // Each row: read and write the byte, then read and write the next one.
-  TextFixture g;
-  g.machine.trace.set_enabled(true);
+  DriverFixture g{Start::drawing};
+  g.start_trace();
   draw_char(g.d, 'A', 13, 20);
-  std::vector<std::string> lines;
-  for (const auto& e : g.machine.trace.events())
-    lines.push_back(pcmodel::Trace::format(e));
+  const std::vector<std::string> lines = g.trace_lines();
   ASSERT_EQ(lines.size(), 4u + 8 * 4);
   EXPECT_EQ(lines[0], "out 3c4 02");
   EXPECT_EQ(lines[1], "out 3c5 03");
@@ -117,11 +116,11 @@ TEST(DrawChar, DrawsTheBarTenScanLinesUpOnAByteBoundaryAndNineOtherwise) {
   };
   for (const Case c : {Case{16, 20 - 10}, Case{20, 20 - 9}, Case{0, 20 - 10}, Case{623, 20 - 9}}) {
     SCOPED_TRACE(c.dev_x);
-    TextFixture f;
+    DriverFixture f{Start::drawing};
     draw_char(f.d, 0xC1, c.dev_x, 20);
     EXPECT_EQ(f.picture(c.dev_x, 13, 8, 8), glyph_a);
     EXPECT_EQ(f.picture(c.dev_x, c.bar_line, 8, 1), "########\n");
-    EXPECT_EQ(f.lit_pixels(), 20 + 8);
+    EXPECT_EQ(f.lit_count(), 20 + 8);
   }
 }
 
@@ -134,10 +133,10 @@ TEST(DrawChar, LeavesOutABarThatWouldLieAboveTheScreen) {
   const Case cases[] = {{8, 7, -1}, {8, 9, -1}, {8, 10, 0}, {9, 8, -1}, {9, 9, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dev_x) + "," + std::to_string(c.dev_y));
-    TextFixture f;
+    DriverFixture f{Start::drawing};
     draw_char(f.d, 0xC1, c.dev_x, c.dev_y);
     EXPECT_EQ(f.picture(c.dev_x, c.dev_y - 7, 8, 8), glyph_a);
-    EXPECT_EQ(f.lit_pixels(), c.bar_line < 0 ? 20 : 28);
+    EXPECT_EQ(f.lit_count(), c.bar_line < 0 ? 20 : 28);
     if (c.bar_line >= 0) {
       EXPECT_EQ(f.picture(c.dev_x, c.bar_line, 8, 1), "########\n");
     }
@@ -146,9 +145,9 @@ TEST(DrawChar, LeavesOutABarThatWouldLieAboveTheScreen) {
 
 TEST(DrawChar, DrawsNothingForCodesBelowTheSpace) {
   for (uint8_t ch : {0x00, 0x0A, 0x1F, 0x85, 0x9F}) {
-    TextFixture f;
+    DriverFixture f{Start::drawing};
     draw_char(f.d, ch, 16, 20);
-    EXPECT_EQ(f.lit_pixels(), 0) << int(ch);
+    EXPECT_EQ(f.lit_count(), 0) << int(ch);
   }
 }
 
@@ -163,82 +162,82 @@ TEST(DrawChar, DropsACellThatDoesNotLieWhollyOnTheScreen) {
                         {0, 350, false},  {-32768, 32767, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dev_x) + "," + std::to_string(c.dev_y));
-    TextFixture f;
+    DriverFixture f{Start::drawing};
     draw_char(f.d, 0xFF, c.dev_x, c.dev_y);  // the block with a bar
-    EXPECT_EQ(f.lit_pixels() != 0, c.drawn);
+    EXPECT_EQ(f.lit_count() != 0, c.drawn);
     EXPECT_TRUE(f.spare_memory_untouched());
   }
 }
 
-void draw(TextFixture& f, const std::string& text, int16_t x, int16_t y) {
+void draw(DriverFixture& f, const std::string& text, int16_t x, int16_t y) {
   draw_counted_text(f.d, f.put_counted(text), x, y);
 }
 
 TEST(DrawString, NeedsAllEightScanLinesOfTheCellsInsideTheWindow) {
-  TextFixture f;
+  DriverFixture f{Start::drawing};
   draw(f, "A", 0, 6);  // its top scan line would be -1
-  EXPECT_EQ(f.lit_pixels(), 0);
+  EXPECT_EQ(f.lit_count(), 0);
   draw(f, "A", 0, 7);
   EXPECT_EQ(f.picture(0, 0, 8, 8), glyph_a);
 
-  TextFixture g;
+  DriverFixture g{Start::drawing};
   draw(g, "A", 0, 350);
-  EXPECT_EQ(g.lit_pixels(), 0);
+  EXPECT_EQ(g.lit_count(), 0);
 }
 
 TEST(DrawString, DropsCharactersWhoseCellAndOneMoreColumnPassTheRightEdge) {
-  TextFixture f;
+  DriverFixture f{Start::drawing};
   draw(f, "A", 631, 20);  // columns 631..638
   EXPECT_EQ(f.picture(631, 13, 8, 8), glyph_a);
 
-  TextFixture g;
+  DriverFixture g{Start::drawing};
   draw(g, "A", 632, 20);
-  EXPECT_EQ(g.lit_pixels(), 0);
+  EXPECT_EQ(g.lit_count(), 0);
 
   // A cell whose rightmost column would fall on clip_xmax is not drawn,
   // and neither is anything after it.
-  TextFixture h;
+  DriverFixture h{Start::drawing};
   set_clip_window(h.d, 0, 0, 99, 349);
   draw(h, "AAAA", 76, 20);  // A at 76 and 84 drawn; at 92 it would end on column 99
   EXPECT_EQ(h.picture(84, 13, 8, 8), glyph_a);
-  EXPECT_EQ(h.lit_pixels(), 2 * 20);
+  EXPECT_EQ(h.lit_count(), 2 * 20);
 }
 
 TEST(DrawString, SkipsCharactersLeftOfTheWindowAndKeepsThePositionsOfTheRest) {
-  TextFixture f;
+  DriverFixture f{Start::drawing};
   set_clip_window(f.d, 100, 0, 639, 349);
   set_origin(f.d, 200, 0);
   draw(f, "BBA", 88, 20);  // B at 88 and 96 lie left of 100; A at 104
   EXPECT_EQ(f.picture(200 + 4, 13, 8, 8), glyph_a);
-  EXPECT_EQ(f.lit_pixels(), 20);
+  EXPECT_EQ(f.lit_count(), 20);
   EXPECT_EQ(f.d.draw.current_x, 88);
 
   // A text that ends left of the window: x + 8 n < clip_xmin.
-  TextFixture g;
+  DriverFixture g{Start::drawing};
   set_clip_window(g.d, 100, 0, 639, 349);
   draw(g, "AA", 83, 20);
-  EXPECT_EQ(g.lit_pixels(), 0);
+  EXPECT_EQ(g.lit_count(), 0);
 }
 
 TEST(DrawString, LeavesABlankCellForAControlCharacter) {
-  TextFixture f;
+  DriverFixture f{Start::drawing};
   draw(f, "A\nA", 16, 20);
   EXPECT_EQ(f.picture(16, 13, 8, 8), glyph_a);
   EXPECT_EQ(f.picture(32, 13, 8, 8), glyph_a);
-  EXPECT_EQ(f.lit_pixels(), 2 * 20);
+  EXPECT_EQ(f.lit_count(), 2 * 20);
 }
 
 TEST(DrawString, DrawsNothingAtOtherZoomsOrForAnEmptyText) {
-  TextFixture f;
+  DriverFixture f{Start::drawing};
   f.use_zoom(2);
   draw(f, "A", 16, 20);
-  EXPECT_EQ(f.lit_pixels(), 0);
+  EXPECT_EQ(f.lit_count(), 0);
   EXPECT_EQ(f.d.draw.current_x, 16);
   EXPECT_EQ(f.d.draw.current_y, 20);
 
-  TextFixture g;
+  DriverFixture g{Start::drawing};
   draw(g, "", 16, 20);
-  EXPECT_EQ(g.lit_pixels(), 0);
+  EXPECT_EQ(g.lit_count(), 0);
 }
 
 TEST(DrawString, NeverWritesOffTheScreenWhateverTheWindowAndOrigin) {
@@ -257,17 +256,17 @@ TEST(DrawString, NeverWritesOffTheScreenWhateverTheWindowAndOrigin) {
       {-32768, -32768, 32767, 32767, 30000, 30000, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    TextFixture f;
+    DriverFixture f{Start::drawing};
     set_clip_window(f.d, c.xmin, c.ymin, c.xmax, c.ymax);
     set_origin(f.d, c.origin_x, c.origin_y);
     draw(f, "AAAAAAA", c.x, c.y);
-    EXPECT_EQ(f.lit_pixels(), 20 * c.drawn);
+    EXPECT_EQ(f.lit_count(), 20 * c.drawn);
     EXPECT_TRUE(f.spare_memory_untouched());
   }
 }
 
 TEST(DrawCountedText, LeavesTheCurrentPointAtTheFirstReferencePoint) {
-  TextFixture f;
+  DriverFixture f{Start::drawing};
   const FarPtr text = f.put_counted("A");
   draw_counted_text(f.d, text, 100, 50);
   EXPECT_EQ(f.d.draw.current_x, 100);
@@ -280,7 +279,7 @@ TEST(DrawCountedText, LeavesTheCurrentPointAtTheFirstReferencePoint) {
 }
 
 TEST(DrawCountedText, DrawsTheTextBufferHandedOverByReference) {
-  TextFixture f;
+  DriverFixture f{Start::drawing};
   copy_host_text(f.d, 10, f.put_text(std::string("AA") + '\0'));
   draw_counted_text(f.d, buffer_text(f.d.text.buffer), 16, 20);
   EXPECT_EQ(f.picture(16, 13, 8, 8), glyph_a);
@@ -288,35 +287,35 @@ TEST(DrawCountedText, DrawsTheTextBufferHandedOverByReference) {
 }
 
 TEST(DrawText, MovesTheCurrentPointButNeitherCopiesNorDrawsAtOtherZooms) {
-  TextFixture f;
+  DriverFixture f{Start::drawing};
   copy_host_text(f.d, 10, f.put_text(std::string("OLD") + '\0'));
   f.use_zoom(2);
   draw_text(f.d, 10, f.put_text(std::string("NEW") + '\0', 0x100), 30, 40);
   EXPECT_EQ(f.d.draw.current_x, 30);
   EXPECT_EQ(f.d.draw.current_y, 40);
   EXPECT_EQ(buffer_contents(f.d), "OLD");
-  EXPECT_EQ(f.lit_pixels(), 0);
+  EXPECT_EQ(f.lit_count(), 0);
 
   set_zoom(f.d, 1);
   draw_text_rel(f.d, 0, f.put_text(std::string("AB") + '\0', 0x200), 2, 3);  // limit 0: A only
   EXPECT_EQ(buffer_contents(f.d), "A");
   EXPECT_EQ(f.picture(32, 36, 8, 8), glyph_a);
-  EXPECT_EQ(f.lit_pixels(), 20);
+  EXPECT_EQ(f.lit_count(), 20);
   EXPECT_EQ(f.d.draw.current_x, 32);
   EXPECT_EQ(f.d.draw.current_y, 43);
 }
 
 TEST(ShowBanner, DrawsTheSamePictureOnScanLines21To28AtEveryDrawingState) {
-  TextFixture plain;
+  DriverFixture plain{Start::drawing};
   show_banner(plain.d);
 
-  TextFixture odd;
+  DriverFixture odd{Start::drawing};
   odd.use_zoom(3);
   set_origin(odd.d, 50, 60);
   set_clip_window(odd.d, 100, 0, 90, 349);
   move_to(odd.d, 5, 6);
   show_banner(odd.d);
-  EXPECT_EQ(odd.machine.adapter.visible_rows(), plain.machine.adapter.visible_rows());
+  EXPECT_EQ(odd.machine().adapter.visible_rows(), plain.machine().adapter.visible_rows());
   EXPECT_EQ(odd.d.draw.current_x, 5);
   EXPECT_EQ(odd.d.draw.current_y, 6);
 
@@ -324,7 +323,7 @@ TEST(ShowBanner, DrawsTheSamePictureOnScanLines21To28AtEveryDrawingState) {
   // character, control characters a blank cell; nothing lies elsewhere.
   const std::string texts = std::string(adapter_description) + version_text;
   ASSERT_EQ(texts.size(), 44u + 22u);
-  const std::vector<uint8_t> screen = plain.machine.adapter.visible_rows();
+  const std::vector<uint8_t> screen = plain.machine().adapter.visible_rows();
   int cell_pixels = 0;
   for (size_t i = 0; i < texts.size(); ++i) {
     SCOPED_TRACE(i);
@@ -336,7 +335,7 @@ TEST(ShowBanner, DrawsTheSamePictureOnScanLines21To28AtEveryDrawingState) {
         cell_pixels += (expected >> b) & 1;
     }
   }
-  EXPECT_EQ(plain.lit_pixels(), cell_pixels);
+  EXPECT_EQ(plain.lit_count(), cell_pixels);
   EXPECT_EQ(texts.find('V'), 47u);  // the version's V stands in cell 47, column 376
 }
 

@@ -7,14 +7,15 @@
 
 #include "driver/frame/screen_state.h"
 #include "driver/raster/adapter_setup.h"
-#include "driver/text/text_fixture.h"
 #include "pcmodel/trace.h"
+#include "support/driver_fixture.h"
 
 namespace egadrv {
 namespace {
 
-using test::art;
-using test::TextFixture;
+using testing::art;
+using testing::DriverFixture;
+using testing::Start;
 
 // Packs a picture ('#' ink) into rows of `row_bytes` bytes, bit 7 leftmost.
 std::vector<uint8_t> pack(const std::vector<std::string>& rows, uint16_t row_bytes) {
@@ -25,14 +26,14 @@ std::vector<uint8_t> pack(const std::vector<std::string>& rows, uint16_t row_byt
   return bytes;
 }
 
-struct ImageFixture : TextFixture {
-  ImageFixture() {
+struct ImageFixture : DriverFixture {
+  ImageFixture() : DriverFixture(Start::drawing) {
     give_work_buffer();
     // Recognisable contents, so that what is (not) written shows.
     for (uint32_t i = 0; i < work_buffer_bytes; ++i)
-      machine.memory.write8(work_segment(), static_cast<uint16_t>(i), 0xEE);
+      machine().memory.write8(work_segment(), static_cast<uint16_t>(i), 0xEE);
   }
-  uint8_t work(uint16_t offset) const { return machine.memory.read8(work_segment(), offset); }
+  uint8_t work(uint16_t offset) const { return machine().memory.read8(work_segment(), offset); }
   std::vector<uint8_t> work_bytes(uint16_t offset, size_t n) const {
     std::vector<uint8_t> out;
     for (size_t i = 0; i < n; ++i)
@@ -44,11 +45,11 @@ struct ImageFixture : TextFixture {
       if (work(static_cast<uint16_t>(i)) != 0xEE) return false;
     return true;
   }
-  std::vector<uint8_t> memory() const { return machine.memory.bytes(); }
+  std::vector<uint8_t> memory_bytes() const { return memory().bytes(); }
   // Whether every byte of the PC's memory outside the WorkBuffer is as it
   // was in `before`.
   bool only_work_buffer_changed(const std::vector<uint8_t>& before) const {
-    const std::vector<uint8_t>& now = machine.memory.bytes();
+    const std::vector<uint8_t>& now = machine().memory.bytes();
     const size_t start = size_t{work_segment()} * 16, end = start + work_buffer_bytes;
     for (size_t i = 0; i < now.size(); ++i)
       if ((i < start || i >= end) && now[i] != before[i]) return false;
@@ -58,16 +59,11 @@ struct ImageFixture : TextFixture {
   // Counts the register programmings for drawing: one per blit_rows call.
   int set_ups() const {
     int n = 0;
-    for (const auto& e : machine.trace.events())
+    for (const auto& e : machine().trace.events())
       n += e.kind == pcmodel::TraceEvent::Kind::port_out && e.address == 0x3C4;
     return n;
   }
-  int writes() const {
-    int n = 0;
-    for (const auto& e : machine.trace.events())
-      n += e.kind == pcmodel::TraceEvent::Kind::vram_write;
-    return n;
-  }
+  size_t writes() const { return trace_count(pcmodel::TraceEvent::Kind::vram_write); }
 };
 
 // 11 x 5 pixels, no symmetry; the bit past the width in the top row
@@ -118,7 +114,7 @@ TEST(DrawImage, TurnsAndMirrorsIntoEveryOrientation) {
     int ink = 0;
     for (char ch : c.picture)
       ink += ch == '#';
-    EXPECT_EQ(f.lit_pixels(), ink);
+    EXPECT_EQ(f.lit_count(), ink);
   }
 }
 
@@ -181,7 +177,7 @@ TEST(TransformImage, KeepsTheLargestImageInsideTheWorkBuffer) {
   const uint16_t side = 247, row_bytes = 31;
   std::vector<std::string> full(side, std::string(side, '#'));
   const FarPtr image = f.put(pack(full, row_bytes));
-  const std::vector<uint8_t> before = f.memory();
+  const std::vector<uint8_t> before = f.memory_bytes();
   for (uint8_t o = 1; o <= 7; ++o) {
     SCOPED_TRACE(int(o));
     ImageCall call{image, side, row_bytes, side - 1, side - 1, o};
@@ -216,10 +212,10 @@ TEST(DrawImage, RefusesWhatCannotBeDrawnSoundly) {
     ImageFixture f;
     const FarPtr image = f.put(std::vector<uint8_t>(8, 0xFF), c.offset);
     if (!c.work_buffer) release_buffers(f.d);
-    const std::vector<uint8_t> before = f.memory();
+    const std::vector<uint8_t> before = f.memory_bytes();
     f.draw({image, c.rows, c.row_bytes, c.last_column, c.last_row, c.orientation}, 10, 20);
-    EXPECT_EQ(f.lit_pixels(), 0);
-    EXPECT_EQ(f.memory(), before);
+    EXPECT_EQ(f.lit_count(), 0);
+    EXPECT_EQ(f.memory_bytes(), before);
     EXPECT_EQ(f.d.draw.current_x, 10);
     EXPECT_EQ(f.d.draw.current_y, 20);
   }
@@ -229,13 +225,13 @@ TEST(DrawImage, RefusesWhatCannotBeDrawnSoundly) {
   ImageFixture zero;
   zero.d.draw.zoom = 0;
   zero.draw({zero.put(std::vector<uint8_t>(8, 0xFF)), 8, 1, 0, 0, 0}, 10, 20);
-  EXPECT_EQ(zero.lit_pixels(), 0);
+  EXPECT_EQ(zero.lit_count(), 0);
   EXPECT_EQ(zero.d.draw.current_x, 10);
 
   // The same calls within the limits are drawn.
   ImageFixture ok;
   ok.draw({ok.put(std::vector<uint8_t>(8, 0xFF), 0xFFF8), 8, 1, 7, 7, 7}, 10, 20);
-  EXPECT_EQ(ok.lit_pixels(), 64);
+  EXPECT_EQ(ok.lit_count(), 64);
 }
 
 TEST(DrawImage, RejectsImagesOutsideTheWindowWithoutTouchingTheWorkBuffer) {
@@ -250,7 +246,7 @@ TEST(DrawImage, RejectsImagesOutsideTheWindowWithoutTouchingTheWorkBuffer) {
     ImageFixture f;
     set_clip_window(f.d, 100, 100, 199, 199);
     f.draw({f.put(std::vector<uint8_t>(16, 0xFF)), 8, 2, 15, 7, 2}, c.x, c.y);
-    EXPECT_EQ(f.lit_pixels(), 0);
+    EXPECT_EQ(f.lit_count(), 0);
     EXPECT_TRUE(f.work_untouched());
     EXPECT_EQ(f.d.draw.current_x, c.x);
   }
@@ -260,7 +256,7 @@ TEST(DrawImage, DrawsAnUnclippedImageInOneCallAtTheCurrentPoint) {
   ImageFixture f;
   set_clip_window(f.d, 50, 40, 639, 349);
   set_origin(f.d, 8, 10);
-  f.machine.trace.set_enabled(true);
+  f.start_trace();
   std::vector<std::string> square(16, "#..............#");
   square[0] = square[15] = "################";
   f.draw({f.put(pack(square, 2)), 16, 2, 0, 0, 0}, 60, 50);  // device (18, 20)
@@ -269,17 +265,17 @@ TEST(DrawImage, DrawsAnUnclippedImageInOneCallAtTheCurrentPoint) {
                  "#..............#", "#..............#", "#..............#", "#..............#",
                  "#..............#", "#..............#", "#..............#", "#..............#",
                  "#..............#", "#..............#", "#..............#", "################"}));
-  EXPECT_EQ(f.lit_pixels(), 60);
+  EXPECT_EQ(f.lit_count(), 60);
   EXPECT_EQ(f.set_ups(), 1);
   // Not on a byte boundary: each row touches one byte more.
-  EXPECT_EQ(f.writes(), 16 * 3);
+  EXPECT_EQ(f.writes(), 16u * 3);
   EXPECT_TRUE(f.work_untouched());
 }
 
 TEST(DrawImage, DropsTheWholeByteThatCrossesALeftOrRightEdge) {
   ImageFixture f;
   set_clip_window(f.d, 100, 0, 300, 349);
-  f.machine.trace.set_enabled(true);
+  f.start_trace();
   const std::vector<std::string> bar(2, std::string(24, '#'));
   f.draw({f.put(pack(bar, 3)), 2, 3, 0, 0, 0}, 97, 30);  // left = 3: the first byte goes
   // World x 105 on is drawn: device 5 (window minimum at origin 0).
@@ -302,7 +298,7 @@ TEST(DrawImage, CutsRowsAboveAndBelowTheWindow) {
     rows.push_back(std::string(i + 1, '#'));
   f.draw({f.put(pack(rows, 1)), 8, 1, 0, 0, 0}, 16, 98);  // rows 0, 1 above; 6, 7 below
   EXPECT_EQ(f.picture(16, 100, 8, 4), art({"###.....", "####....", "#####...", "######.."}));
-  EXPECT_EQ(f.lit_pixels(), 3 + 4 + 5 + 6);
+  EXPECT_EQ(f.lit_count(), 3 + 4 + 5 + 6);
 }
 
 TEST(DrawImage, KeepsOnePixelPerPixelAtZoomFourAndCutsInWorldUnits) {
@@ -324,7 +320,7 @@ TEST(DrawImage, KeepsOnePixelPerPixelAtZoomFourAndCutsInWorldUnits) {
   ImageFixture g;
   g.use_zoom(4);
   g.draw({g.put(pack(rows, 2)), 16, 2, 0, 0, 0}, 40, -6);
-  EXPECT_EQ(g.lit_pixels(), 16 * 14);
+  EXPECT_EQ(g.lit_count(), 16 * 14);
   EXPECT_EQ(g.picture(10, 0, 16, 1), std::string(16, '.') + "\n");
   std::string full_rows;
   for (int i = 0; i < 14; ++i)
@@ -366,7 +362,7 @@ TEST(DrawImage, NeverWritesOffTheScreenWhateverTheWindowAndOrigin) {
     set_origin(f.d, c.origin_x, c.origin_y);
     std::vector<std::string> rows(20, std::string(24, '#'));
     f.draw({f.put(pack(rows, 3)), 20, 3, 0, 0, 0}, c.x, c.y);
-    EXPECT_EQ(f.lit_pixels(), c.lit);
+    EXPECT_EQ(f.lit_count(), c.lit);
     EXPECT_TRUE(f.spare_memory_untouched());
   }
 }
@@ -375,13 +371,13 @@ TEST(BlitRows, LeavesTheScreenUnchangedUnderZeroBitsIncludingTheExtraByte) {
   ImageFixture f;
   // A striped background under XOR.
   for (uint16_t o = 80 * 10; o < 80 * 12; ++o) {
-    f.machine.adapter.set_plane_byte(0, o, 0x55);
-    f.machine.adapter.set_plane_byte(1, o, 0x55);
+    f.machine().adapter.set_plane_byte(0, o, 0x55);
+    f.machine().adapter.set_plane_byte(1, o, 0x55);
   }
   set_xor_mode(f.d);
-  f.machine.trace.set_enabled(true);
+  f.start_trace();
   blit_rows(f.d, f.put({0xF0, 0x0F, 0x81, 0x18}), 2, 2, 3, 10);
-  EXPECT_EQ(f.writes(), 2 * 3);
+  EXPECT_EQ(f.writes(), 2u * 3);
   // Ink at columns 3..6 and 15..18, then 3 and 10, 14, 15; the rest keeps
   // its stripes, the low bits of each row's extra byte among them.
   EXPECT_EQ(f.picture(0, 10, 24, 2), art({".#..#.##.#.#.#..#.##.#.#", ".#...#.#.###.##..#.#.#.#"}));

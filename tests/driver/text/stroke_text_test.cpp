@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,128 +11,46 @@
 #include "driver/frame/lifecycle.h"
 #include "driver/state/draw_state_ops.h"
 #include "driver/text/bitmap_text.h"
-#include "ega/screen.h"
-#include "host/host.h"
+#include "support/host_fixture.h"
 
 namespace egadrv {
 namespace {
 
-constexpr uint8_t kDrawStrokeText = 35;
-constexpr uint8_t kDrawStrokeTextRel = 36;
-constexpr uint8_t kDrawCountedStrokeText = 39;
-constexpr uint8_t kDrawCountedStrokeTextRel = 40;
-
 const std::vector<uint8_t> kMarker = {0x00, 0xFF};
 
-uint32_t word(int v) {
-  return static_cast<uint16_t>(v);
-}
-uint32_t far(FarPtr p) {
-  return (static_cast<uint32_t>(p.segment) << 16) | p.offset;
-}
+using testing::box;
+using testing::Box;
 
-struct Box {
-  int x0 = 10000, y0 = 10000, x1 = -1, y1 = -1;
-  bool empty() const { return x1 < 0; }
-  bool operator==(const Box&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Box& b) {
-  if (b.empty()) return os << "(nothing)";
-  return os << "(" << b.x0 << "," << b.y0 << ")-(" << b.x1 << "," << b.y1 << ")";
-}
-
-Box box(int x0, int y0, int x1, int y1) {
-  return Box{x0, y0, x1, y1};
-}
-
-// A loaded driver with the screen open, the window the whole screen at
-// zoom 1 and the origin at (0, 0), so world and device coordinates agree.
-class Scene {
+// The screen open through the host (buffers for divisors up to 4), the
+// window the whole screen at zoom 1 and the origin at (0, 0), so world and
+// device coordinates agree; the colour as loaded.
+class Scene : public testing::HostFixture {
  public:
-  Scene() {
-    host_.init(0xA55A);
-    open_display(d(), host_.reserve(2), 4, host_.reserve(1));
-    set_clip_window(d(), 0, 0, 639, 349);
-    set_origin(d(), 0, 0);
+  Scene() : HostFixture(testing::Start::loaded) {
+    open(4);
+    window(0, 0, 639, 349);
+    origin(0, 0);
   }
 
-  Driver& d() { return host_.driver(); }
-  host::Host& host() { return host_; }
-
-  FarPtr counted(const std::vector<uint8_t>& chars) {
-    std::vector<uint8_t> bytes{static_cast<uint8_t>(chars.size())};
-    bytes.insert(bytes.end(), chars.begin(), chars.end());
-    return host_.place(bytes);
-  }
-  FarPtr counted(const std::string& chars) {
-    return counted(std::vector<uint8_t>(chars.begin(), chars.end()));
-  }
-  FarPtr zero_terminated(const std::string& chars) {
-    std::vector<uint8_t> bytes(chars.begin(), chars.end());
-    bytes.push_back(0);
-    return host_.place(bytes);
-  }
-
-  void marker() { stroke(counted_raw(kMarker), 300, 300, 1); }
-  FarPtr counted_raw(const std::vector<uint8_t>& bytes) { return host_.place(bytes); }
+  void marker() { stroke(place(kMarker), 300, 300, 1); }
 
   void stroke(FarPtr text, int x, int y, int scale) {
-    host_.call(kDrawCountedStrokeText, {far(text), word(x), word(y), word(scale)});
+    call(Slot::draw_counted_stroke_text, {text, x, y, scale});
   }
   void stroke(const std::string& text, int x, int y, int scale) {
-    stroke(counted(text), x, y, scale);
+    stroke(place_counted(text), x, y, scale);
   }
   void stroke_rel(FarPtr text, int dx, int dy, int scale) {
-    host_.call(kDrawCountedStrokeTextRel, {far(text), word(dx), word(dy), word(scale)});
+    call(Slot::draw_counted_stroke_text_rel, {text, dx, dy, scale});
   }
   void stroke_text(int limit, const std::string& text, int x, int y, int scale) {
-    host_.call(kDrawStrokeText,
-               {word(limit), far(zero_terminated(text)), word(x), word(y), word(scale)});
+    call(Slot::draw_stroke_text, {limit, place_text(text), x, y, scale});
   }
   void stroke_text_rel(int limit, const std::string& text, int dx, int dy, int scale) {
-    host_.call(kDrawStrokeTextRel,
-               {word(limit), far(zero_terminated(text)), word(dx), word(dy), word(scale)});
+    call(Slot::draw_stroke_text_rel, {limit, place_text(text), dx, dy, scale});
   }
 
-  void move(int x, int y) {
-    d().draw.current_x = static_cast<int16_t>(x);
-    d().draw.current_y = static_cast<int16_t>(y);
-  }
-  std::pair<int, int> current() { return {d().draw.current_x, d().draw.current_y}; }
   bool pending() { return d().text.alt_glyph_pending != 0; }
-
-  bool pixel(int x, int y) { return host_.machine().adapter.pixel(x, y); }
-  // Rows of '#' (lit) and '.' from (x, y), w wide and h high.
-  std::string picture(int x, int y, int w, int h) {
-    std::string out;
-    for (int r = 0; r < h; ++r) {
-      if (r != 0) out += '\n';
-      for (int c = 0; c < w; ++c)
-        out += pixel(x + c, y + r) ? '#' : '.';
-    }
-    return out;
-  }
-  // The smallest rectangle holding every lit pixel of the given region.
-  Box lit(int x0 = 0, int y0 = 0, int x1 = 639, int y1 = 349) {
-    Box b;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x)
-        if (pixel(x, y))
-          b = Box{std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
-    return b;
-  }
-  std::vector<uint8_t> screen() { return host_.machine().adapter.visible_rows(); }
-  // True while no byte of video memory beyond the visible picture was set.
-  bool beyond_screen_untouched() {
-    const auto& planes = host_.machine().adapter.packed_planes();
-    for (uint32_t o = visible_bytes; o < planes.size(); ++o)
-      if (planes[o] != 0) return false;
-    return true;
-  }
-
- private:
-  host::Host host_;
 };
 
 class StrokeText : public ::testing::Test {
@@ -150,7 +66,7 @@ const char* const kCapitalA =
     "#####\n"
     "#...#\n"
     "#...#\n"
-    "#...#";
+    "#...#\n";
 const char* const kCapitalB =
     "####.\n"
     "#...#\n"
@@ -159,12 +75,12 @@ const char* const kCapitalB =
     "#...#\n"
     "#...#\n"
     "#...#\n"
-    "####.";
+    "####.\n";
 
 TEST_F(StrokeText, ScaleTwoDoublesHeightAndAdvance) {
   scene.stroke("AA", 100, 100, 2);
-  EXPECT_EQ(scene.lit(), box(100, 86, 124, 100));  // 14 high; the second A starts at 116
-  EXPECT_EQ(scene.lit(110, 80, 115, 101), Box{});  // the gap between them
+  EXPECT_EQ(scene.lit_box(), box(100, 86, 124, 100));  // 14 high; the second A starts at 116
+  EXPECT_EQ(scene.lit_box(110, 80, 115, 101), Box{});  // the gap between them
   EXPECT_EQ(scene.current(), std::make_pair(100, 100));
 }
 
@@ -172,24 +88,24 @@ TEST_F(StrokeText, NegativeScaleStacksCharactersDownward) {
   scene.stroke("AB", 100, 100, -1);
   EXPECT_EQ(scene.picture(100, 93, 5, 8), kCapitalA);
   EXPECT_EQ(scene.picture(100, 103, 5, 8), kCapitalB);  // B starts at (100, 110)
-  EXPECT_EQ(scene.lit(), box(100, 93, 104, 110));
+  EXPECT_EQ(scene.lit_box(), box(100, 93, 104, 110));
   EXPECT_EQ(scene.current(), std::make_pair(100, 100));
 
   Scene larger;
   larger.stroke("AB", 100, 100, -2);
-  EXPECT_EQ(larger.lit(), box(100, 86, 108, 120));  // B starts at (100, 120)
+  EXPECT_EQ(larger.lit_box(), box(100, 86, 108, 120));  // B starts at (100, 120)
   EXPECT_EQ(larger.current(), std::make_pair(100, 100));
 }
 
 TEST_F(StrokeText, BarLiesEightUnitsAboveTheStartPoint) {
-  scene.stroke(scene.counted(std::vector<uint8_t>{0xC1}), 50, 60, 2);
+  scene.stroke(scene.place_counted(std::vector<uint8_t>{0xC1}), 50, 60, 2);
   EXPECT_EQ(scene.picture(50, 43, 17, 5),
             ".................\n"
             "#################\n"  // Q + (0, -16) to Q + (16, -16)
             ".................\n"
             "..#####..........\n"  // the top of A, 14 above the baseline
-            ".#.....#.........");
-  EXPECT_EQ(scene.lit(), box(50, 44, 66, 60));
+            ".#.....#.........\n");
+  EXPECT_EQ(scene.lit_box(), box(50, 44, 66, 60));
   EXPECT_EQ(scene.current(), std::make_pair(50, 60));
 }
 
@@ -197,14 +113,14 @@ TEST_F(StrokeText, ScaleOneAtZoomTwoUsesTheStrokeFont) {
   set_zoom(scene.d(), 2);
   scene.stroke("__", 10, 20, 1);
   // Each underscore is 8 world units, 4 pixels: world 10..26 is device 5..13.
-  EXPECT_EQ(scene.lit(), box(5, 10, 13, 10));
+  EXPECT_EQ(scene.lit_box(), box(5, 10, 13, 10));
   EXPECT_EQ(scene.current(), std::make_pair(10, 20));
 }
 
 TEST_F(StrokeText, ScaleZeroDrawsNothingAndLeavesTheReferencePoint) {
   scene.move(5, 5);
   scene.stroke("ABC", 100, 100, 0);
-  EXPECT_TRUE(scene.lit().empty());
+  EXPECT_TRUE(scene.lit_box().empty());
   EXPECT_EQ(scene.current(), std::make_pair(100, 100));
 }
 
@@ -214,20 +130,20 @@ TEST_F(StrokeText, CurrentPointIsTheFirstReferencePoint) {
   scene.move(1, 1);
   scene.stroke("AB", 100, 50, 2);
   EXPECT_EQ(scene.current(), std::make_pair(100, 50));
-  scene.stroke_rel(scene.counted("AB"), 0, 40, 2);
+  scene.stroke_rel(scene.place_counted("AB"), 0, 40, 2);
   EXPECT_EQ(scene.current(), std::make_pair(100, 90));
-  EXPECT_EQ(scene.lit(100, 75, 140, 91), box(100, 76, 124, 90));
+  EXPECT_EQ(scene.lit_box(100, 75, 140, 91), box(100, 76, 124, 90));
 
   scene.stroke_text(20, "Q", 300, 200, 3);
   EXPECT_EQ(scene.current(), std::make_pair(300, 200));
   scene.stroke_text_rel(20, "Q", 30, -60, -3);
   EXPECT_EQ(scene.current(), std::make_pair(330, 140));
-  EXPECT_EQ(scene.lit(320, 100, 360, 150), box(330, 119, 342, 140));
+  EXPECT_EQ(scene.lit_box(320, 100, 360, 150), box(330, 119, 342, 140));
 }
 
 TEST_F(StrokeText, ZeroTerminatedTextGoesThroughTheTextBuffer) {
   scene.stroke_text(0, "AB", 100, 100, 2);  // limit 0 admits one character
-  EXPECT_EQ(scene.lit(), box(100, 86, 108, 100));
+  EXPECT_EQ(scene.lit_box(), box(100, 86, 108, 100));
   EXPECT_EQ(scene.d().text.buffer.bytes[0], 1);
   EXPECT_EQ(scene.d().text.buffer.bytes[1], 'A');
 }
@@ -251,69 +167,69 @@ TEST(StrokeTextFallback, ScaleOneZoomOneGoesToTheBitmapFont) {
     Scene expected;
     set_zoom(under_test.d(), c.zoom);
     set_zoom(expected.d(), c.zoom);
-    under_test.stroke(under_test.counted(c.text), 40, 60, c.scale);
-    const FarPtr text = expected.counted(c.text);
+    under_test.stroke(under_test.place_counted(c.text), 40, 60, c.scale);
+    const FarPtr text = expected.place_counted(c.text);
     if (c.bitmap) {
       draw_counted_text(expected.d(), text, 40, 60);
     } else {
       expected.move(40, 60);
       draw_stroke_string(expected.d(), host_text(text), static_cast<int16_t>(c.scale));
     }
-    EXPECT_EQ(under_test.screen(), expected.screen())
+    EXPECT_EQ(under_test.rows(), expected.rows())
         << "text of " << c.text.size() << " bytes, first " << int(c.text[0]) << ", scale "
         << c.scale << ", zoom " << c.zoom;
     EXPECT_EQ(under_test.current(), std::make_pair(40, 60));
   }
   // The two fonts draw A differently, so the comparison above tells them apart.
   Scene bitmap, stroke;
-  draw_counted_text(bitmap.d(), bitmap.counted("A"), 40, 60);
+  draw_counted_text(bitmap.d(), bitmap.place_counted("A"), 40, 60);
   stroke.move(40, 60);
-  draw_stroke_string(stroke.d(), host_text(stroke.counted("A")), 1);
-  EXPECT_NE(bitmap.screen(), stroke.screen());
+  draw_stroke_string(stroke.d(), host_text(stroke.place_counted("A")), 1);
+  EXPECT_NE(bitmap.rows(), stroke.rows());
   // 0x85 at scale 1 goes to the bitmap font, which draws nothing for code 5.
   Scene control;
-  control.stroke(control.counted(std::vector<uint8_t>{0x85}), 40, 60, 1);
-  EXPECT_TRUE(control.lit().empty());
+  control.stroke(control.place_counted(std::vector<uint8_t>{0x85}), 40, 60, 1);
+  EXPECT_TRUE(control.lit_box().empty());
 }
 
 TEST_F(StrokeText, MarkerSelectsTheAlternateForOneCharacter) {
   scene.move(7, 7);
   scene.marker();
   EXPECT_TRUE(scene.pending());
-  EXPECT_TRUE(scene.lit().empty());
+  EXPECT_TRUE(scene.lit_box().empty());
   EXPECT_EQ(scene.current(), std::make_pair(7, 7));  // x and y are ignored
 
-  const FarPtr triangle = scene.counted(std::vector<uint8_t>{0x00});
+  const FarPtr triangle = scene.place_counted(std::vector<uint8_t>{0x00});
   scene.stroke(triangle, 100, 100, 1);  // a lone control character: stroke font
-  EXPECT_EQ(scene.lit(90, 80, 190, 110), box(100, 94, 112, 100));  // 12 wide, 6 high
+  EXPECT_EQ(scene.lit_box(90, 80, 190, 110), box(100, 94, 112, 100));  // 12 wide, 6 high
   EXPECT_FALSE(scene.pending());
   scene.stroke(triangle, 200, 100, 1);
-  EXPECT_EQ(scene.lit(190, 80, 290, 110), box(200, 97, 208, 100));  // the normal one
+  EXPECT_EQ(scene.lit_box(190, 80, 290, 110), box(200, 97, 208, 100));  // the normal one
 }
 
 TEST_F(StrokeText, BitmapFallbackUsesUpTheMarker) {
   scene.marker();
   scene.stroke("AB", 100, 50, 1);
   EXPECT_FALSE(scene.pending());
-  scene.stroke(scene.counted(std::vector<uint8_t>{0x00}), 100, 100, 1);
-  EXPECT_EQ(scene.lit(90, 80, 190, 110), box(100, 97, 108, 100));
+  scene.stroke(scene.place_counted(std::vector<uint8_t>{0x00}), 100, 100, 1);
+  EXPECT_EQ(scene.lit_box(90, 80, 190, 110), box(100, 97, 108, 100));
 }
 
 TEST_F(StrokeText, MarkerIsUsedUpByTheFirstCharacterWhateverItsCode) {
   scene.marker();
-  scene.stroke(scene.counted(std::vector<uint8_t>{'A', 0x00}), 100, 100, 3);
+  scene.stroke(scene.place_counted(std::vector<uint8_t>{'A', 0x00}), 100, 100, 3);
   EXPECT_FALSE(scene.pending());
-  EXPECT_EQ(scene.lit(120, 60, 200, 110), box(124, 91, 148, 100));  // normal, 24 wide
+  EXPECT_EQ(scene.lit_box(120, 60, 200, 110), box(124, 91, 148, 100));  // normal, 24 wide
 
   // Codes from 0x20 have no alternate; 0x1B..0x1F have the space, and the
   // figures of 0x16..0x1A advance like letters: the A after them is at 116.
   for (uint8_t first : {0x20, 0x1F, 0x1B, 0x16, 0x1A}) {
     Scene s;
     s.marker();
-    s.stroke(s.counted(std::vector<uint8_t>{first, 'A'}), 100, 100, 2);
-    EXPECT_EQ(s.picture(116, 86, 9, 1), "..#####..") << "after " << int(first);
-    EXPECT_EQ(s.lit(109, 80, 639, 110), box(116, 86, 124, 100)) << "after " << int(first);
-    EXPECT_EQ(s.lit(100, 80, 108, 110).empty(), first >= 0x1B) << "after " << int(first);
+    s.stroke(s.place_counted(std::vector<uint8_t>{first, 'A'}), 100, 100, 2);
+    EXPECT_EQ(s.picture(116, 86, 9, 1), "..#####..\n") << "after " << int(first);
+    EXPECT_EQ(s.lit_box(109, 80, 639, 110), box(116, 86, 124, 100)) << "after " << int(first);
+    EXPECT_EQ(s.lit_box(100, 80, 108, 110).empty(), first >= 0x1B) << "after " << int(first);
   }
 }
 
@@ -322,31 +238,31 @@ TEST_F(StrokeText, RelativeSlotTakesTheMarkerAsAnEmptyText) {
     Scene s;
     s.marker();
     s.move(50, 60);
-    s.stroke_rel(s.counted_raw(kMarker), 5, -7, scale);
+    s.stroke_rel(s.place(kMarker), 5, -7, scale);
     EXPECT_EQ(s.current(), std::make_pair(55, 53)) << "scale " << scale;
     EXPECT_FALSE(s.pending()) << "scale " << scale;
-    EXPECT_TRUE(s.lit().empty()) << "scale " << scale;
+    EXPECT_TRUE(s.lit_box().empty()) << "scale " << scale;
   }
 }
 
 // The marker is a whole text: its two bytes inside a longer text are
 // characters, and a second marker does not stack up.
 TEST_F(StrokeText, MarkerBytesInsideATextAreCharacters) {
-  scene.stroke(scene.counted_raw({3, 'A', 0x00, 0xFF}), 100, 100, 2);
+  scene.stroke(scene.place(std::vector<uint8_t>{3, 'A', 0x00, 0xFF}), 100, 100, 2);
   EXPECT_FALSE(scene.pending());
   // A; the normal triangle at 116, 16 wide, which ends back at its start;
   // then 0x7F with its bar from there.
-  EXPECT_EQ(scene.lit(), box(100, 84, 132, 100));
-  EXPECT_EQ(scene.lit(100, 84, 639, 84), box(116, 84, 132, 84));
-  EXPECT_EQ(scene.lit(125, 85, 639, 100).x1, 132);  // only the triangle reaches past 124
+  EXPECT_EQ(scene.lit_box(), box(100, 84, 132, 100));
+  EXPECT_EQ(scene.lit_box(100, 84, 639, 84), box(116, 84, 132, 84));
+  EXPECT_EQ(scene.lit_box(125, 85, 639, 100).x1, 132);  // only the triangle reaches past 124
 
   Scene twice;
   twice.marker();
   twice.marker();
-  twice.stroke(twice.counted(std::vector<uint8_t>{0x00, 0x00}), 100, 100, 2);
+  twice.stroke(twice.place_counted(std::vector<uint8_t>{0x00, 0x00}), 100, 100, 2);
   // The alternate (24 wide) from 100, then the normal one (16 wide) from 100
   // again: its slope passes (108, 97), inside the alternate.
-  EXPECT_EQ(twice.lit(), box(100, 88, 124, 100));
+  EXPECT_EQ(twice.lit_box(), box(100, 88, 124, 100));
   EXPECT_TRUE(twice.pixel(108, 97));
 }
 
@@ -354,10 +270,10 @@ TEST_F(StrokeText, MarkerBytesInsideATextAreCharacters) {
 // that is not stroke text.
 TEST_F(StrokeText, PendingMarkerOutlivesBitmapText) {
   scene.marker();
-  draw_counted_text(scene.d(), scene.counted("XY"), 10, 20);
+  draw_counted_text(scene.d(), scene.place_counted("XY"), 10, 20);
   EXPECT_TRUE(scene.pending());
-  scene.stroke(scene.counted(std::vector<uint8_t>{0x00}), 100, 100, 1);
-  EXPECT_EQ(scene.lit(90, 80, 190, 110), box(100, 94, 112, 100));
+  scene.stroke(scene.place_counted(std::vector<uint8_t>{0x00}), 100, 100, 1);
+  EXPECT_EQ(scene.lit_box(90, 80, 190, 110), box(100, 94, 112, 100));
 }
 
 // Through the TextBuffer the marker is an empty text whose buffer still
@@ -368,8 +284,8 @@ TEST_F(StrokeText, MarkerThroughTheTextBuffer) {
   scene.stroke_text(10, "", 300, 200, 2);
   EXPECT_TRUE(scene.pending());
   EXPECT_EQ(scene.current(), std::make_pair(300, 200));
-  scene.stroke(scene.counted(std::vector<uint8_t>{0x00}), 100, 100, 1);
-  EXPECT_EQ(scene.lit(90, 80, 190, 110), box(100, 94, 112, 100));
+  scene.stroke(scene.place_counted(std::vector<uint8_t>{0x00}), 100, 100, 1);
+  EXPECT_EQ(scene.lit_box(90, 80, 190, 110), box(100, 94, 112, 100));
 }
 
 // Steps are scaled in 16 bits; at scales where that wraps, the strokes are
@@ -382,10 +298,10 @@ TEST(StrokeTextExtremes, HugeScalesAndLongTextsStayBounded) {
     text[i] = static_cast<uint8_t>(0x80 | (0x21 + i % 90));
   for (int scale : {32767, -32768, 16384, -1000, 100, 8, -8}) {
     Scene s;
-    s.stroke(s.counted(text), 320, 175, scale);
+    s.stroke(s.place_counted(text), 320, 175, scale);
     EXPECT_EQ(s.current(), std::make_pair(320, 175)) << "scale " << scale;
     EXPECT_FALSE(s.pending()) << "scale " << scale;
-    EXPECT_TRUE(s.beyond_screen_untouched()) << "scale " << scale;
+    EXPECT_TRUE(s.spare_memory_untouched()) << "scale " << scale;
   }
 }
 
