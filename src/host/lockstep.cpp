@@ -119,6 +119,7 @@ InitResult Lockstep::init(Host& model, uint16_t signature, uint16_t device_word_
   if (auto d = call_logs_difference(model, true)) report("driver_init", *d);
   fill_freed_image_paragraphs(model);
   if (auto d = difference(model, 4)) report("driver_init", *d);
+  ++calls_compared_;
   return mine;
 }
 
@@ -141,6 +142,7 @@ CallResult Lockstep::call(Host& model, uint8_t slot, std::span<const uint32_t> a
     report(label, "the result's segment differs" + pair(mine.dx, theirs.dx, 4));
   if (auto d = call_logs_difference(model, false)) report(label, *d);
   if (auto d = difference(model, static_cast<uint16_t>(2 * info.words))) report(label, *d);
+  ++calls_compared_;
   return mine;
 }
 

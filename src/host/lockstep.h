@@ -40,6 +40,9 @@ class Lockstep {
   void restarted() { model_filler_ = twin_filler_ = 0; }
   uint16_t twin_image_paragraphs() const;
 
+  // Inits and calls run on both machines and found alike so far.
+  uint64_t calls_compared() const { return calls_compared_; }
+
   InitResult init(Host& model, uint16_t signature, uint16_t device_word_before);
   CallResult call(Host& model, uint8_t slot, std::span<const uint32_t> args);
 
@@ -60,6 +63,7 @@ class Lockstep {
   std::unique_ptr<Host> twin_;
   Marks model_marks_{}, twin_marks_{};
   // The segments of the blocks that line the two machines up, or 0.
+  uint64_t calls_compared_ = 0;
   uint16_t model_filler_ = 0;
   uint16_t twin_filler_ = 0;
 };
