@@ -50,7 +50,7 @@ struct OwnMachine {
 // DOS blocks, for texts and images (put()); the driver's buffers come from
 // the top.
 struct DriverFixture : detail::OwnMachine, MachineView {
-  static constexpr uint16_t kHostSegment = 0x5000;
+  static constexpr uint16_t host_data_segment = 0x5000;
 
   Pc pc{owned_machine};
   Driver d{pc};
@@ -99,11 +99,11 @@ struct DriverFixture : detail::OwnMachine, MachineView {
     memory().write16(d.draw.zoom_table, static_cast<uint16_t>(i << 1), value);
   }
 
-  // Texts and images at kHostSegment.
+  // Texts and images at host_data_segment.
   FarPtr put(const std::vector<uint8_t>& bytes, uint16_t offset = 0) {
     for (size_t i = 0; i < bytes.size(); ++i)
-      memory().write8(kHostSegment, static_cast<uint16_t>(offset + i), bytes[i]);
-    return FarPtr{offset, kHostSegment};
+      memory().write8(host_data_segment, static_cast<uint16_t>(offset + i), bytes[i]);
+    return FarPtr{offset, host_data_segment};
   }
   FarPtr put_text(const std::string& text, uint16_t offset = 0) {
     return put(std::vector<uint8_t>(text.begin(), text.end()), offset);

@@ -1,11 +1,13 @@
 // The two commands around the DOS host program, end to end: `compile` and
-// the usage and script errors of `dosbox` (found before DOSBox is started).
+// `dosbox`: its usage and script errors (found before DOSBox starts) and
+// the files it writes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "dosbox_skip.h"
 #include "egadrv/call_list.h"
 #include "egadrv/script_parser.h"
 #include "tool_test_support.h"
@@ -100,6 +102,23 @@ TEST(DosboxCommand, UsageAndScriptErrorsComeBeforeDosboxRuns) {
   const auto r = run_tool(dir, "dosbox good.egs --image good.egs -o s.png");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "dosbox: cannot run '/nonexistent/dosbox': No such file or directory\n");
+}
+
+TEST(DosboxCommand, WritesTheFilesRunWrites) {
+  SKIP_WITHOUT_DOSBOX();
+  TempDir dir;
+  dir.write("s.egs",
+            "open_display _ 2 _\nset_clip_window 0 0 639 349\nset_color 1\n"
+            "oval 320 175 200 100 1\nset_color 6\ndraw_text 20 \"DOS\" 300 170\n");
+  const auto dos = run_tool(dir, "dosbox s.egs -o d.png --aspect --pbm d.pbm --planes d.planes");
+  ASSERT_EQ(dos.status, 0) << dos.err;
+  EXPECT_TRUE(dos.out.starts_with("open_display -> 0x0000 buffer=0x")) << dos.out;
+  const auto native = run_tool(dir, "run s.egs -o n.png --aspect --pbm n.pbm --planes n.planes");
+  ASSERT_EQ(native.status, 0) << native.err;
+  EXPECT_TRUE(dir.read("d.png") == dir.read("n.png"));
+  EXPECT_TRUE(dir.read("d.pbm") == dir.read("n.pbm"));
+  EXPECT_TRUE(dir.read("d.planes") == dir.read("n.planes"));
+  EXPECT_EQ(dir.read("d.planes").size(), 262144u);
 }
 
 }  // namespace

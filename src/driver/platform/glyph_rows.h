@@ -17,6 +17,7 @@ struct GlyphRows {
 };
 
 inline constexpr uint16_t glyph_rows_row_bytes = 80;
+inline constexpr uint8_t glyph_cell_rows = 8;  // the rows of a font glyph
 
 // The operation in plain C++, for any platform that reads then writes a
 // byte: its meaning, and the model's way of carrying it out.

@@ -117,43 +117,36 @@ class Pc {
           : "cc", "memory");
     }
   }
-  // A row's two parts come from one shift of the row in AH by k: AH keeps
-  // its high part, AL receives its low bits at the top.
+  // A glyph's eight rows, unrolled; a row's two parts come from one shift
+  // of the row in AH by k: AH keeps its high part, AL receives its low bits
+  // at the top. Other row counts take the plain loop.
   void vram_glyph_rows(const GlyphRows& g) {
-    if (g.count == 0) return;
-    uint16_t offset = g.bottom, count = g.count, shifted;
-    const uint8_t* rows = g.rows;
+    if (g.count != glyph_cell_rows) return write_glyph_rows(*this, g);
+    uint16_t shifted;
     uint8_t latched;
     if (g.k == 0) {
       __asm__ volatile(
-          "1:\n\t"
-          "movb (%%si), %%al\n\t"
-          "movb %%gs:(%%di), %[latched]\n\t"
-          "movb %%al, %%gs:(%%di)\n\t"
-          "subw $80, %%di\n\t"
-          "incw %%si\n\t"
-          "loop 1b"
-          : "+D"(offset), "+c"(count), "+S"(rows), "=&a"(shifted), [latched] "=&q"(latched)
-          :
-          : "cc", "memory");
+          ".irp row, 0, 1, 2, 3, 4, 5, 6, 7\n\t"
+          "movb \\row(%%si), %%al\n\t"
+          "movb %%gs:-80*\\row(%%di), %[latched]\n\t"
+          "movb %%al, %%gs:-80*\\row(%%di)\n\t"
+          ".endr"
+          : "=&a"(shifted), [latched] "=&q"(latched)
+          : "D"(g.bottom), "S"(g.rows)
+          : "memory");
     } else {
-      uint8_t rows_left = g.count;
       __asm__ volatile(
-          "1:\n\t"
-          "movb (%%si), %%ah\n\t"
+          ".irp row, 0, 1, 2, 3, 4, 5, 6, 7\n\t"
+          "movb \\row(%%si), %%ah\n\t"
           "movb $0, %%al\n\t"
           "shrw %%cl, %%ax\n\t"
-          "movb %%gs:(%%di), %[latched]\n\t"
-          "movb %%ah, %%gs:(%%di)\n\t"
-          "movb %%gs:1(%%di), %[latched]\n\t"
-          "movb %%al, %%gs:1(%%di)\n\t"
-          "subw $80, %%di\n\t"
-          "incw %%si\n\t"
-          "decb %[rows_left]\n\t"
-          "jnz 1b"
-          : "+D"(offset), "+S"(rows), [rows_left] "+d"(rows_left),
-            "=&a"(shifted), [latched] "=&b"(latched)
-          : "c"(g.k)
+          "movb %%gs:-80*\\row(%%di), %[latched]\n\t"
+          "movb %%ah, %%gs:-80*\\row(%%di)\n\t"
+          "movb %%gs:1-80*\\row(%%di), %[latched]\n\t"
+          "movb %%al, %%gs:1-80*\\row(%%di)\n\t"
+          ".endr"
+          : "=&a"(shifted), [latched] "=&b"(latched)
+          : "D"(g.bottom), "S"(g.rows), "c"(g.k)
           : "cc", "memory");
     }
   }

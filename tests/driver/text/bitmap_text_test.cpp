@@ -60,7 +60,7 @@ TEST(CopyHostText, ReadsWithinTheTextsSegment) {
   // The text starts two bytes before the segment's end and goes on at its start.
   f.put_text("AB", 0xFFFE);
   f.put_text(std::string("C") + '\0', 0);
-  copy_host_text(f.d, 20, FarPtr{0xFFFE, DriverFixture::kHostSegment});
+  copy_host_text(f.d, 20, FarPtr{0xFFFE, DriverFixture::host_data_segment});
   EXPECT_EQ(buffer_contents(f.d), "ABC");
 }
 

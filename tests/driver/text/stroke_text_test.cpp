@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
