@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build clang lld llvm libgtest-dev libbenchmark-dev libpng-dev
-          pkg-config nasm dosbox)
+          pkg-config libunicorn-dev nasm dosbox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

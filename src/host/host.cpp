@@ -1,11 +1,18 @@
 #include "host/host.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "driver/frame/entry_table.h"
 #include "driver/frame/load_request.h"
 #include "host/data_layout.h"
+#include "host/genuine_image.h"
+#include "host/lockstep.h"
 #include "host/model_cpu.h"
+#include "host/x86_cpu.h"
 
 namespace egadrv::host {
 
@@ -15,28 +22,74 @@ std::string slot_label(uint8_t slot) {
   return label;
 }
 
-Host::Host() : image_(build_driver_image()), machine_(std::make_unique<pcmodel::Machine>()) {
-  load(image_);
+const char* cpu_name(CpuKind cpu) {
+  return cpu == CpuKind::x86 ? "x86" : "model";
 }
 
-Host::Host(std::span<const uint8_t> image_file)
-    : image_(MzImage::parse(image_file)), machine_(std::make_unique<pcmodel::Machine>()) {
+namespace {
+
+MzImage built_in_image(CpuKind cpu) {
+  return cpu == CpuKind::x86 ? MzImage::parse(genuine_image_file()) : build_driver_image();
+}
+
+bool lockstep_requested() {
+  const char* value = std::getenv("EGADRV_LOCKSTEP");
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+std::string hex4(uint16_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04x", value);
+  return text;
+}
+
+}  // namespace
+
+Host::Host() : Host(CpuKind::model) {}
+
+Host::Host(CpuKind cpu)
+    : image_(built_in_image(cpu)), cpu_kind_(cpu), machine_(std::make_unique<pcmodel::Machine>()) {
+  load(image_);
+  if (cpu == CpuKind::model && lockstep_requested())
+    run_in_step_with(std::make_unique<Host>(CpuKind::x86));
+}
+
+Host::Host(std::span<const uint8_t> image_file) : Host(CpuKind::model, image_file) {}
+
+Host::Host(CpuKind cpu, std::span<const uint8_t> image_file)
+    : image_(MzImage::parse(image_file)),
+      cpu_kind_(cpu),
+      machine_(std::make_unique<pcmodel::Machine>()) {
   load(image_);
 }
 
 void Host::restart() {
+  if (lockstep_) {
+    lockstep_->twin().restart();
+    lockstep_->restarted();
+  }
   cpu_.reset();
   model_cpu_ = nullptr;
+  x86_cpu_ = nullptr;
   machine_->power_on();
   data_used_ = 0;
   entry_table_ = FarPtr{0, 0};
   initialised_ = false;
-  load(image_);
+  load(image_, lockstep_ ? lockstep_->twin_image_paragraphs() : 0);
 }
 
 Host::~Host() = default;
 
-void Host::load(const MzImage& image) {
+void Host::run_in_step_with(std::unique_ptr<Host> twin) {
+  if (cpu_kind_ != CpuKind::model || twin->cpu_kind_ != CpuKind::x86)
+    throw HostError("lockstep runs a model-CPU host beside an x86-CPU host");
+  if (initialised_ || twin->initialised_)
+    throw HostError("lockstep must start before the first init");
+  lockstep_ = std::make_unique<Lockstep>(std::move(twin));
+  restart();  // lays the image out as the twin's lies
+}
+
+void Host::load(const MzImage& image, uint16_t min_paragraphs) {
   pcmodel::Dos& dos = machine_->dos;
   auto stack = dos.allocate(kStackParagraphs);
   auto data = dos.allocate(kDataParagraphs);
@@ -46,7 +99,8 @@ void Host::load(const MzImage& image) {
 
   if (image.initial_cs != 0 || image.initial_ip != 0)
     throw ImageError("image entry point is not 0000:0000");
-  const uint32_t paragraphs = (static_cast<uint32_t>(image.module.size()) + 15) / 16;
+  const uint32_t paragraphs =
+      std::max<uint32_t>((static_cast<uint32_t>(image.module.size()) + 15) / 16, min_paragraphs);
   auto block = paragraphs <= 0xFFFF ? dos.allocate(static_cast<uint16_t>(paragraphs))
                                     : pcmodel::Dos::Result{false, 8, 0};
   if (!block.ok) throw ImageError("not enough memory to load the image");
@@ -59,30 +113,112 @@ void Host::load(const MzImage& image) {
         segment, r.offset,
         static_cast<uint16_t>(machine_->memory.read16(segment, r.offset) + load_segment_));
   }
-  auto cpu = std::make_unique<ModelCpu>(*machine_, load_segment_);
-  model_cpu_ = cpu.get();
+  make_cpu();
+}
+
+void Host::make_cpu() {
+  if (cpu_kind_ == CpuKind::model) {
+    auto cpu = std::make_unique<ModelCpu>(*machine_, load_segment_);
+    model_cpu_ = cpu.get();
+    cpu_ = std::move(cpu);
+    return;
+  }
+  auto cpu = std::make_unique<X86Cpu>(
+      *machine_, X86CodeRegion{load_segment_, static_cast<uint32_t>(image_.module.size())});
+  try {
+    const GenuineImageLayout layout = genuine_image_layout(image_.module);
+    cpu->set_private_stack(layout.stack_bottom, layout.stack_top);
+  } catch (const ImageError&) {
+    // Not laid out as the genuine image: its stack is unknown.
+  }
+  x86_cpu_ = cpu.get();
   cpu_ = std::move(cpu);
 }
 
 Driver& Host::driver() {
+  if (model_cpu_ == nullptr)
+    throw HostError("the driver's own state is there only behind the model CPU, not the " +
+                    std::string(cpu_name(cpu_kind_)) + " CPU");
   return model_cpu_->driver();
 }
 
+Registers Host::caller_registers(uint16_t sp) const {
+  const auto n = static_cast<uint16_t>(calls_made_ & 0xFF);
+  Registers r;
+  r.ax = static_cast<uint16_t>(0xA0A0 ^ n);
+  r.bx = static_cast<uint16_t>(0xB0B0 ^ n);
+  r.cx = static_cast<uint16_t>(0xC0C0 ^ n);
+  r.dx = static_cast<uint16_t>(0xD0D0 ^ n);
+  r.si = static_cast<uint16_t>(0x5151 ^ n);
+  r.di = static_cast<uint16_t>(0xD1D1 ^ n);
+  r.bp = static_cast<uint16_t>(0xB9B9 ^ n);
+  r.ds = static_cast<uint16_t>(0x3D00 + n);
+  r.es = static_cast<uint16_t>(0x3E00 + n);
+  r.fs = static_cast<uint16_t>(0x3F00 + n);
+  r.gs = static_cast<uint16_t>(0x4000 + n);
+  r.ss = stack_segment_;
+  r.sp = sp;
+  // The direction flag set: the driver must clear it for itself and give
+  // it back set.
+  r.flags = Registers::kDirectionFlag | Registers::kInterruptFlag;
+  for (uint16_t i = 0; i < 7; ++i)
+    r.high[i] = static_cast<uint16_t>(0x1111 * (i + 1) ^ n);
+  r.high[7] = 0;  // ESP: a real-mode caller's is zero above SP
+  return r;
+}
+
+void Host::far_call(const std::string& label, uint16_t cs, uint16_t ip, Registers& regs,
+                    uint16_t sp_after) {
+  const Registers before = regs;
+  ++calls_made_;
+  cpu_->far_call(cs, ip, regs);
+  if (regs.sp != sp_after) {
+    if (label == "driver_init") throw HostError("driver_init left the stack unbalanced");
+    throw HostError(label + " removed " +
+                    std::to_string(static_cast<int16_t>(regs.sp - (before.sp))) +
+                    " bytes of arguments instead of " +
+                    std::to_string(static_cast<uint16_t>(sp_after - before.sp)));
+  }
+  const struct {
+    const char* name;
+    uint16_t before, after;
+  } kept[] = {{"SS", before.ss, regs.ss}, {"DS", before.ds, regs.ds}, {"ES", before.es, regs.es},
+              {"FS", before.fs, regs.fs}, {"GS", before.gs, regs.gs}, {"BP", before.bp, regs.bp},
+              {"SI", before.si, regs.si}, {"DI", before.di, regs.di}};
+  for (const auto& k : kept)
+    if (k.before != k.after)
+      throw HostError(label + " changed " + k.name + " (" + hex4(k.before) + " before the call, " +
+                      hex4(k.after) + " after)");
+  if ((before.flags ^ regs.flags) & Registers::kDirectionFlag)
+    throw HostError(label + " changed the direction flag (" +
+                    ((before.flags & Registers::kDirectionFlag) ? "set" : "clear") +
+                    " before the call)");
+  // EAX, EBX, ECX and EDX are the driver's to use (i386 C code keeps EBX
+  // for its own callers, but the entry may take it).
+  static constexpr const char* kHighNames[8] = {"EAX", "EBX", "ECX", "EDX",
+                                                "ESI", "EDI", "EBP", "ESP"};
+  for (int i = 4; i < 8; ++i)
+    if (before.high[i] != regs.high[i])
+      throw HostError(label + " changed the high half of " + kHighNames[i] + " (" +
+                      hex4(before.high[i]) + " before the call, " + hex4(regs.high[i]) + " after)");
+}
+
 InitResult Host::init(uint16_t signature, uint16_t device_word_before) {
+  if (!lockstep_) return init_alone(signature, device_word_before);
+  return lockstep_->init(*this, signature, device_word_before);
+}
+
+InitResult Host::init_alone(uint16_t signature, uint16_t device_word_before) {
   pcmodel::Memory& memory = machine_->memory;
   const FarPtr request = reserve(2 * load_request_words);
   memory.write16(request.segment, request.offset + load_request_signature, signature);
   memory.write16(request.segment, request.offset + load_request_device_word, device_word_before);
 
-  Registers regs;
-  regs.ss = stack_segment_;
-  regs.sp = kStackParagraphs * 16;
-  const uint16_t sp_before = regs.sp;
-  regs.sp = static_cast<uint16_t>(regs.sp - 4);
+  const uint16_t sp_before = kStackParagraphs * 16;
+  Registers regs = caller_registers(static_cast<uint16_t>(sp_before - 4));
   memory.write16(regs.ss, regs.sp, request.offset);
   memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + 2), request.segment);
-  cpu_->far_call(load_segment_, 0, regs);
-  if (regs.sp != sp_before) throw HostError("driver_init left the stack unbalanced");
+  far_call("driver_init", load_segment_, 0, regs, sp_before);
 
   InitResult result{regs.ax, {}};
   for (uint16_t i = 0; i < load_request_words; ++i)
@@ -94,6 +230,11 @@ InitResult Host::init(uint16_t signature, uint16_t device_word_before) {
 }
 
 CallResult Host::call(uint8_t slot, std::span<const uint32_t> args) {
+  if (!lockstep_) return call_alone(slot, args);
+  return lockstep_->call(*this, slot, args);
+}
+
+CallResult Host::call_alone(uint8_t slot, std::span<const uint32_t> args) {
   if (!initialised_) throw HostError("the driver is not initialised: run init first");
   if (slot >= slot_count) throw HostError("slot " + std::to_string(slot) + ": no such slot");
   const SlotInfo& info = slot_info(slot);
@@ -103,29 +244,22 @@ CallResult Host::call(uint8_t slot, std::span<const uint32_t> args) {
                     " arguments, got " + std::to_string(args.size()));
 
   pcmodel::Memory& memory = machine_->memory;
-  Registers regs;
-  regs.ss = stack_segment_;
-  regs.sp = kStackParagraphs * 16;
-  const uint16_t sp_before = regs.sp;
+  const uint16_t sp_before = kStackParagraphs * 16;
+  Registers regs = caller_registers(static_cast<uint16_t>(sp_before - 2 * info.words));
+  uint16_t at = sp_before;
   for (size_t i = 0; i < args.size(); ++i) {
     if (is_far(info.args[i].kind)) {
-      regs.sp = static_cast<uint16_t>(regs.sp - 4);
-      memory.write16(regs.ss, regs.sp, static_cast<uint16_t>(args[i]));
-      memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + 2),
-                     static_cast<uint16_t>(args[i] >> 16));
+      at = static_cast<uint16_t>(at - 4);
+      memory.write16(regs.ss, at, static_cast<uint16_t>(args[i]));
+      memory.write16(regs.ss, static_cast<uint16_t>(at + 2), static_cast<uint16_t>(args[i] >> 16));
     } else {
-      regs.sp = static_cast<uint16_t>(regs.sp - 2);
-      memory.write16(regs.ss, regs.sp, static_cast<uint16_t>(args[i]));
+      at = static_cast<uint16_t>(at - 2);
+      memory.write16(regs.ss, at, static_cast<uint16_t>(args[i]));
     }
   }
-  const uint16_t sp_pushed = regs.sp;
   const uint16_t offset =
       memory.read16(entry_table_.segment, static_cast<uint16_t>(entry_table_.offset + 2 * slot));
-  cpu_->far_call(entry_table_.segment, offset, regs);
-  if (regs.sp != sp_before)
-    throw HostError(slot_label(slot) + " removed " +
-                    std::to_string(static_cast<int16_t>(regs.sp - sp_pushed)) +
-                    " bytes of arguments instead of " + std::to_string(2 * info.words));
+  far_call(slot_label(slot), entry_table_.segment, offset, regs, sp_before);
   return {regs.ax, regs.dx};
 }
 

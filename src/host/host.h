@@ -22,6 +22,14 @@ struct Driver;
 namespace egadrv::host {
 
 class ModelCpu;
+class X86Cpu;
+class Lockstep;
+
+// Which CPU runs the driver: the model CPU runs the driver compiled into
+// this process behind the model image; the x86 CPU runs genuine 16-bit code,
+// the genuine image unless another image file is given.
+enum class CpuKind { model, x86 };
+const char* cpu_name(CpuKind cpu);  // "model", "x86"
 
 // A call the host refuses or that went wrong: an unknown or unbuilt slot,
 // the wrong number of arguments, a stack left unbalanced, no room for data.
@@ -48,11 +56,25 @@ class Host {
   static constexpr uint16_t kStackParagraphs = 0x20;
   static constexpr uint16_t kDataParagraphs = 0x1000;  // 64 KiB of host data
 
-  // Loads the driver's built-in image, or the given image file (throws
-  // ImageError when it is malformed or cannot be loaded).
+  // Loads the driver's built-in image for the CPU (the model image for the
+  // model CPU, the genuine image for the x86 CPU), or the given image file
+  // (throws ImageError when it is malformed or cannot be loaded).
+  //
+  // With the environment variable EGADRV_LOCKSTEP=1, a host made by Host()
+  // or Host(CpuKind::model) also runs every init and call in step on a
+  // second host, the genuine image on the x86 CPU, and compares the two
+  // machines after each (see host/lockstep.h); a difference is a HostError.
   Host();
+  explicit Host(CpuKind cpu);
   explicit Host(std::span<const uint8_t> image_file);
+  Host(CpuKind cpu, std::span<const uint8_t> image_file);
   ~Host();
+
+  // Runs every later init and call also on `twin` and compares the two
+  // machines after each. Only before the first init, on a host with the
+  // model CPU; `twin` runs its image on the x86 CPU.
+  void run_in_step_with(std::unique_ptr<Host> twin);
+  bool in_lockstep() const { return lockstep_ != nullptr; }
 
   // Starts over on the same machine: powered on afresh and the image loaded
   // again, as a new Host would be.
@@ -98,16 +120,37 @@ class Host {
 
   uint16_t load_segment() const { return load_segment_; }
   FarPtr entry_table() const { return entry_table_; }
-  // The driver running behind the model CPU, for white-box checks.
+  const MzImage& image() const { return image_; }
+  CpuKind cpu_kind() const { return cpu_kind_; }
+  // The driver running behind the model CPU, for white-box checks; a
+  // HostError on the x86 CPU, whose driver is machine code.
   Driver& driver();
+  // The x86 CPU, or nullptr when the model CPU runs the driver.
+  X86Cpu* x86_cpu() { return x86_cpu_; }
+
+  // The registers the host hands the driver on its next call: distinctive
+  // values that change from call to call, so that a register the driver
+  // fails to restore shows.
+  Registers caller_registers(uint16_t sp) const;
 
  private:
-  void load(const MzImage& image);
+  friend class Lockstep;
+
+  void load(const MzImage& image, uint16_t min_paragraphs = 0);
+  void make_cpu();
+  void far_call(const std::string& label, uint16_t cs, uint16_t ip, Registers& regs,
+                uint16_t sp_after);
+  InitResult init_alone(uint16_t signature, uint16_t device_word_before);
+  CallResult call_alone(uint8_t slot, std::span<const uint32_t> args);
 
   MzImage image_;
+  CpuKind cpu_kind_ = CpuKind::model;
   std::unique_ptr<pcmodel::Machine> machine_;
   std::unique_ptr<Cpu> cpu_;
   ModelCpu* model_cpu_ = nullptr;
+  X86Cpu* x86_cpu_ = nullptr;
+  std::unique_ptr<Lockstep> lockstep_;
+  uint32_t calls_made_ = 0;
   uint16_t stack_segment_ = 0;
   uint16_t data_segment_ = 0;
   uint32_t data_used_ = 0;

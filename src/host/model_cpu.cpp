@@ -14,8 +14,6 @@ constexpr uint8_t kNearJump = 0xE9;
 constexpr uint8_t kFarReturn = 0xCB;
 constexpr uint8_t kFarReturnPopping = 0xCA;
 constexpr int kMaxJumps = 4;
-// Marks the target of the call while the driver's operation runs.
-constexpr uint16_t kReturnMarker = 0xFFFF;
 
 std::string where(uint16_t cs, uint16_t ip) {
   char text[16];
@@ -41,8 +39,8 @@ void ModelCpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
 
   // The return address, as a far call pushes it.
   regs.sp = static_cast<uint16_t>(regs.sp - 4);
-  memory.write16(regs.ss, regs.sp, kReturnMarker);
-  memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + 2), kReturnMarker);
+  memory.write16(regs.ss, regs.sp, kReturnOffset);
+  memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + 2), kReturnSegment);
 
   uint16_t target = far_entry_init;
   if (ip != image_init_code_offset) {

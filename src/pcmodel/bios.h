@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "pcmodel/ega_adapter.h"
@@ -43,6 +44,13 @@ class Bios {
   void preset(uint8_t mode, uint8_t page) {
     mode_ = mode;
     page_ = page & 7;
+  }
+
+  // Takes over another BIOS's mode, page and cursor positions (not its log).
+  void copy_state_from(const Bios& other) {
+    mode_ = other.mode_;
+    page_ = other.page_;
+    std::memcpy(cursor_, other.cursor_, sizeof cursor_);
   }
 
   void power_on() {

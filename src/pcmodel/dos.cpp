@@ -19,6 +19,16 @@ void Dos::power_on() {
   write_mcb(kFirstMcb, true, 0, static_cast<uint16_t>(kMemoryTop - kFirstMcb - 1));
   owner_ = kDefaultOwner;
   console_.clear();
+  calls_.clear();
+}
+
+void Dos::log_call(uint8_t ah, std::initializer_list<uint16_t> inputs) {
+  Call call{ah};
+  size_t i = 0;
+  for (uint16_t input : inputs)
+    call.inputs[i++] = input;
+  calls_.push_back(call);
+  trace_.record_call(TraceEvent::Kind::dos, ah, inputs);
 }
 
 void Dos::write_mcb(uint16_t mcb, bool last, uint16_t owner, uint16_t size) {
@@ -68,7 +78,7 @@ void Dos::merge_free_runs() {
 
 Dos::Result Dos::allocate(uint16_t paragraphs) {
   UnloggedAccess own_access(memory_);
-  trace_.record_call(TraceEvent::Kind::dos, 0x48, {paragraphs});
+  log_call(0x48, {paragraphs});
   merge_free_runs();
   auto chain = blocks();
   if (!chain) return {false, kErrorChainDamaged, 0};
@@ -91,7 +101,7 @@ Dos::Result Dos::allocate(uint16_t paragraphs) {
 
 Dos::Result Dos::free(uint16_t segment) {
   UnloggedAccess own_access(memory_);
-  trace_.record_call(TraceEvent::Kind::dos, 0x49, {segment});
+  log_call(0x49, {segment});
   auto chain = blocks();
   if (!chain) return {false, kErrorChainDamaged, 0};
   for (const Block& block : *chain) {
@@ -105,7 +115,7 @@ Dos::Result Dos::free(uint16_t segment) {
 
 Dos::Result Dos::resize(uint16_t segment, uint16_t paras) {
   UnloggedAccess own_access(memory_);
-  trace_.record_call(TraceEvent::Kind::dos, 0x4A, {segment, paras});
+  log_call(0x4A, {segment, paras});
   return resize_block(segment, paras);
 }
 
@@ -137,7 +147,7 @@ Dos::Result Dos::resize_block(uint16_t segment, uint16_t paras) {
 
 void Dos::print(uint16_t segment, uint16_t offset) {
   UnloggedAccess own_access(memory_);
-  trace_.record_call(TraceEvent::Kind::dos, 0x09, {segment, offset});
+  log_call(0x09, {segment, offset});
   for (uint32_t i = 0; i < kPrintLimit; ++i) {
     char c = static_cast<char>(memory_.read8(segment, static_cast<uint16_t>(offset + i)));
     if (c == '$') return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,14 @@ class Dos {
   static constexpr uint16_t kErrorChainDamaged = 7;
   static constexpr uint16_t kErrorNoMemory = 8;
   static constexpr uint16_t kErrorBadBlock = 9;
+
+  // One service call as the caller made it: AH and its inputs (48h: BX;
+  // 49h: ES; 4Ah: ES, BX; 09h: DS, DX).
+  struct Call {
+    uint8_t ah;
+    uint16_t inputs[2] = {};
+    bool operator==(const Call&) const = default;
+  };
 
   struct Result {
     bool ok;
@@ -56,6 +65,8 @@ class Dos {
   // The chain as it stands, or nothing when it is damaged.
   std::optional<std::vector<Block>> blocks() const;
   const std::string& console() const { return console_; }
+  // Every service call since power-on, in order (also the host's own).
+  const std::vector<Call>& calls() const { return calls_; }
   void clear_console() { console_.clear(); }
 
  private:
@@ -63,11 +74,13 @@ class Dos {
   void write_mcb(uint16_t mcb, bool last, uint16_t owner, uint16_t size);
   void merge_free_runs();
   Result resize_block(uint16_t segment, uint16_t paras);
+  void log_call(uint8_t ah, std::initializer_list<uint16_t> inputs);
 
   Memory& memory_;
   Trace& trace_;
   uint16_t owner_ = kDefaultOwner;
   std::string console_;
+  std::vector<Call> calls_;
 };
 
 }  // namespace egadrv::pcmodel

@@ -21,6 +21,9 @@ uint8_t rotate_right(uint8_t value, int count) {
 }  // namespace
 
 void EgaAdapter::out(uint16_t port, uint8_t value) {
+  ++port_writes_;
+  for (uint8_t byte : {static_cast<uint8_t>(port), static_cast<uint8_t>(port >> 8), value})
+    port_write_digest_ = (port_write_digest_ ^ byte) * kDigestPrime;
   if (trace_.enabled()) trace_.record({TraceEvent::Kind::port_out, 0, port, value});
   switch (port) {
     case seq_index_port:
@@ -198,12 +201,29 @@ void EgaAdapter::clear_memory() {
   std::memset(planes_.data(), 0, planes_.size() * sizeof(uint32_t));
 }
 
+void EgaAdapter::copy_state_from(const EgaAdapter& other) {
+  planes_ = other.planes_;
+  latches_ = other.latches_;
+  port_writes_ = other.port_writes_;
+  port_write_digest_ = other.port_write_digest_;
+  seq_index_ = other.seq_index_;
+  gc_index_ = other.gc_index_;
+  map_mask_ = other.map_mask_;
+  function_select_ = other.function_select_;
+  read_map_ = other.read_map_;
+  mode_ = other.mode_;
+  bit_mask_ = other.bit_mask_;
+  update_write_path();
+}
+
 void EgaAdapter::power_on() {
   clear_memory();
   reset_registers();
   latches_ = 0;
   seq_index_ = gc_index_ = 0;
   accesses_ = 0;
+  port_writes_ = 0;
+  port_write_digest_ = kDigestBasis;
 }
 
 void EgaAdapter::reset_registers() {

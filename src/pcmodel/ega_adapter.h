@@ -102,6 +102,9 @@ class EgaAdapter {
   void reset_registers();
   // The adapter as at power-on: memory, latches and registers cleared.
   void power_on();
+  // Takes over another adapter's memory, latches, registers and port-write
+  // record (not its trace or access count).
+  void copy_state_from(const EgaAdapter& other);
 
   // Plane p (0..3) of the byte at `offset`.
   uint8_t plane_byte(int plane, uint16_t offset) const {
@@ -125,8 +128,16 @@ class EgaAdapter {
   uint32_t latches() const { return latches_; }
   // Video-memory reads and writes so far, a measure of the work done.
   uint64_t accesses() const { return accesses_; }
+  // Port writes since power-on, always counted, and a digest of their ports
+  // and values in order: two machines that wrote the same bytes to the same
+  // ports in the same order have equal digests.
+  uint64_t port_writes() const { return port_writes_; }
+  uint64_t port_write_digest() const { return port_write_digest_; }
 
  private:
+  static constexpr uint64_t kDigestBasis = 0xcbf29ce484222325u;  // FNV-1a
+  static constexpr uint64_t kDigestPrime = 0x100000001b3u;
+
   // The accesses while the trace is on, kept out of line so that the
   // untraced accesses stay small enough to inline into drawing loops.
   uint8_t traced_read(uint16_t offset);
@@ -138,6 +149,8 @@ class EgaAdapter {
   std::vector<uint32_t> planes_;
   uint32_t latches_ = 0;
   uint64_t accesses_ = 0;
+  uint64_t port_writes_ = 0;
+  uint64_t port_write_digest_ = kDigestBasis;
   uint8_t seq_index_ = 0;
   uint8_t gc_index_ = 0;
   uint8_t map_mask_ = map_mask_planes;

@@ -70,6 +70,10 @@ class Memory {
   // Whole-memory view, for snapshots and comparisons in tests and tools.
   const std::vector<uint8_t>& bytes() const { return bytes_; }
 
+  // The bytes themselves, for an x86 emulator that maps this memory into its
+  // own address space. Accesses through this pointer bypass the logs below.
+  uint8_t* data() { return bytes_.data(); }
+
   // While set, every write appends its linear address to the log.
   void set_write_log(AccessLog* log) { write_log_ = log; }
   // While set, every read appends its linear address to the log.

@@ -2,6 +2,9 @@
 // which files a run leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "host/genuine_image.h"
 #include "host/host.h"
 #include "tool_test_support.h"
 
@@ -84,6 +87,10 @@ TEST(Cli, UsageAndIoErrorsHaveTheirExitStatus) {
       {"run s.egs --aspect", 2, "egadrv: --aspect needs -o FILE.png\n"},
       {"image", 2, "egadrv: image needs -o FILE\n"},
       {"image -o d.exe --pbm x", 2, "egadrv: unknown option '--pbm' for image\n"},
+      {"image -o d.exe --cpu x86", 2, "egadrv: unknown option '--cpu' for image\n"},
+      {"run s.egs --cpu arm", 2, "egadrv: option --cpu needs x86 or model\n"},
+      {"demo --cpu x86 --cpu model", 2, "egadrv: option --cpu given twice\n"},
+      {"run s.egs --model", 2, "egadrv: unknown option '--model' for run\n"},
       {"demo x.egs", 2, "egadrv: demo takes no SCRIPT\n"},
       {"run missing.egs -o a.png", 1, "missing.egs: cannot read: No such file or directory\n"},
       {"run . -o a.png", 1, ".: cannot read: Is a directory\n"},
@@ -102,18 +109,29 @@ TEST(Cli, UsageAndIoErrorsHaveTheirExitStatus) {
   EXPECT_TRUE(help.out.starts_with("usage: egadrv run"));
 }
 
-TEST(Cli, ImageWritesTheDriverImageThatRunLoads) {
+TEST(Cli, ImageWritesTheDriverImagesThatRunLoads) {
   TempDir dir;
   dir.write("s.egs", "init 0xA55A\nno_op 1 2 3\n");
   ASSERT_EQ(run_tool(dir, "image -o drv.exe").status, 0);
+  ASSERT_EQ(run_tool(dir, "image --model -o model.exe").status, 0);
+  const std::span<const uint8_t> genuine = host::genuine_image_file();
+  EXPECT_TRUE(dir.read("drv.exe") == std::string(genuine.begin(), genuine.end()));
   const std::vector<uint8_t> expected = host::build_driver_image().serialize();
-  EXPECT_EQ(dir.read("drv.exe"), std::string(expected.begin(), expected.end()));
+  EXPECT_TRUE(dir.read("model.exe") == std::string(expected.begin(), expected.end()));
 
-  const auto good = run_tool(dir, "run --image drv.exe s.egs --pbm s.pbm");
+  const auto good = run_tool(dir, "run --image model.exe s.egs --pbm s.pbm");
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_TRUE(good.out.starts_with("init -> 0x0452")) << good.out;
+  char paragraphs[16];
+  std::snprintf(paragraphs, sizeof paragraphs, "0x%04x",
+                static_cast<unsigned>((host::MzImage::parse(genuine).module.size() + 15) / 16));
+  for (const char* args : {"run --cpu x86 --image drv.exe s.egs", "run --cpu x86 s.egs"}) {
+    const auto x86 = run_tool(dir, args);
+    EXPECT_EQ(x86.status, 0) << x86.err;
+    EXPECT_TRUE(x86.out.starts_with(std::string("init -> ") + paragraphs)) << x86.out;
+  }
 
-  dir.write("cut.exe", dir.read("drv.exe").substr(0, 1000));
+  dir.write("cut.exe", dir.read("model.exe").substr(0, 1000));
   std::filesystem::remove(dir.path() / "s.pbm");
   const auto bad = run_tool(dir, "run --image cut.exe s.egs --pbm s.pbm");
   EXPECT_EQ(bad.status, 2);

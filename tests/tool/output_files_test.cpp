@@ -108,7 +108,7 @@ TEST(OutputFiles, DashWritesToStandardOutputAndTheLinesToStandardError) {
       {"run s.egs --pbm -", expected.pbm, lines_start},
       {"run s.egs --planes - --pbm s.pbm", expected.planes, lines_start},
       {"run s.egs -o -", expected.png, lines_start},
-      {"image -o -", std::string(image.begin(), image.end()), ""},
+      {"image --model -o -", std::string(image.begin(), image.end()), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

@@ -13,15 +13,16 @@
 #include "egadrv/run_script.h"
 #include "egadrv/screen_outputs.h"
 #include "egadrv/tool_error.h"
+#include "host/genuine_image.h"
 #include "host/host.h"
 
 namespace egadrv::tool {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: egadrv run [OUTPUTS] [--image FILE] SCRIPT   run a host script\n"
-    "       egadrv demo [OUTPUTS] [--image FILE]         run the built-in demo (-o demo.png)\n"
-    "       egadrv image -o FILE                         write the driver image\n"
+    "usage: egadrv run [OUTPUTS] [CPU] SCRIPT            run a host script\n"
+    "       egadrv demo [OUTPUTS] [CPU]                  run the built-in demo (-o demo.png)\n"
+    "       egadrv image [--model] -o FILE               write the genuine (or the model) image\n"
     "       egadrv slots                                 list the entry slots\n"
     "       egadrv compile SCRIPT -o FILE                the call list the DOS host runs\n"
     "       egadrv dosbox [-o|--pbm|--planes FILE] [--image FILE] SCRIPT\n"
@@ -32,7 +33,9 @@ constexpr const char* kUsage =
     "         --planes FILE  the adapter's four 64 KiB planes\n"
     "         --trace FILE   every port write, video access and BIOS/DOS call\n"
     "         --capture FILE  the scan lines of the last capture_rows, as PBM\n"
-    "         (FILE - is standard output)\n";
+    "         (FILE - is standard output)\n"
+    "CPU:     --cpu model|x86  the model CPU (model image) or the x86 CPU (genuine image)\n"
+    "         --image FILE     run this image file instead, on the CPU chosen\n";
 
 // Inputs larger than this are refused rather than read (a script or image
 // path may name a device that never ends).
@@ -40,7 +43,9 @@ constexpr size_t kLargestInput = 64u << 20;
 
 struct Options {
   std::optional<std::string> png, pbm, planes, trace, capture, image;
+  std::optional<host::CpuKind> cpu;
   bool aspect = false;
+  bool model_image = false;
   std::vector<std::string> positional;
 };
 
@@ -48,6 +53,8 @@ enum Allowed : unsigned {
   kOutputs = 1,  // -o --pbm --planes --trace --capture --aspect
   kImageIn = 2,  // --image
   kPngOnly = 4,  // -o
+  kCpu = 8,      // --cpu
+  kModel = 16,   // --model
 };
 
 Options parse_options(const std::vector<std::string>& args, unsigned allowed) {
@@ -72,6 +79,18 @@ Options parse_options(const std::vector<std::string>& args, unsigned allowed) {
     if (a == "--image" && (allowed & kImageIn)) target = &o.image;
     if (a == "--aspect" && (allowed & kOutputs)) {
       o.aspect = true;
+      continue;
+    }
+    if (a == "--model" && (allowed & kModel)) {
+      o.model_image = true;
+      continue;
+    }
+    if (a == "--cpu" && (allowed & kCpu)) {
+      if (o.cpu) throw ToolError::usage("option --cpu given twice");
+      const std::string name = i + 1 < args.size() ? args[++i] : "";
+      if (name != "model" && name != "x86")
+        throw ToolError::usage("option --cpu needs x86 or model");
+      o.cpu = name == "x86" ? host::CpuKind::x86 : host::CpuKind::model;
       continue;
     }
     if (target == nullptr) throw ToolError::usage("unknown option '" + a + "' for " + args[0]);
@@ -105,6 +124,7 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
                 std::ostream& out, std::ostream& err) {
   RunOptions options = base_options;
   options.trace = o.trace.has_value();
+  options.cpu = o.cpu.value_or(host::CpuKind::model);
   if (o.image) {
     const std::string bytes = read_input(*o.image);
     options.image = std::vector<uint8_t>(bytes.begin(), bytes.end());
@@ -147,7 +167,7 @@ void check_outputs(const Options& o) {
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Options o = parse_options(args, kOutputs | kImageIn);
+  const Options o = parse_options(args, kOutputs | kImageIn | kCpu);
   if (o.positional.size() != 1)
     throw ToolError::usage(o.positional.empty() ? "run needs a SCRIPT" : "run takes one SCRIPT");
   check_outputs(o);
@@ -161,7 +181,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 }
 
 int demo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Options o = parse_options(args, kOutputs | kImageIn);
+  Options o = parse_options(args, kOutputs | kImageIn | kCpu);
   if (!o.positional.empty()) throw ToolError::usage("demo takes no SCRIPT");
   if (!o.png) o.png = "demo.png";
   check_outputs(o);
@@ -171,10 +191,14 @@ int demo(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 }
 
 int image(const std::vector<std::string>& args, std::ostream& out) {
-  const Options o = parse_options(args, kPngOnly);
-  if (!o.positional.empty()) throw ToolError::usage("image takes no arguments besides -o FILE");
+  const Options o = parse_options(args, kPngOnly | kModel);
+  if (!o.positional.empty())
+    throw ToolError::usage("image takes no arguments besides [--model] -o FILE");
   if (!o.png) throw ToolError::usage("image needs -o FILE");
-  const std::vector<uint8_t> file = host::build_driver_image().serialize();
+  const std::span<const uint8_t> genuine = host::genuine_image_file();
+  const std::vector<uint8_t> file = o.model_image
+                                        ? host::build_driver_image().serialize()
+                                        : std::vector<uint8_t>(genuine.begin(), genuine.end());
   write_output_files({{*o.png, std::string(file.begin(), file.end())}}, out);
   return kExitOk;
 }

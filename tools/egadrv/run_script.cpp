@@ -24,10 +24,13 @@ ScriptResult run_script(std::string_view text, const std::optional<std::filesyst
     return failed(std::move(result), located(options.script_name, e));
   }
 
-  const std::string image_name = options.image ? options.image_name : "built-in image";
+  const std::string image_name =
+      options.image ? options.image_name
+                    : std::string("built-in ") +
+                          (options.cpu == host::CpuKind::x86 ? "genuine" : "model") + " image";
   try {
-    result.host = options.image ? std::make_unique<host::Host>(*options.image)
-                                : std::make_unique<host::Host>();
+    result.host = options.image ? std::make_unique<host::Host>(options.cpu, *options.image)
+                                : std::make_unique<host::Host>(options.cpu);
   } catch (const host::ImageError& e) {
     return failed(std::move(result), ToolError::in_file(image_name, e.what()));
   } catch (const host::HostError& e) {

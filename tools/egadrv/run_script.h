@@ -20,6 +20,9 @@ struct RunOptions {
   std::optional<std::vector<uint8_t>> image;
   std::string image_name = "image";  // FILE in "FILE: message"
   bool trace = false;                // record every event from the handshake on
+  // The CPU that runs the image; without an image file, the image is the
+  // one built for that CPU (the model image or the genuine image).
+  host::CpuKind cpu = host::CpuKind::model;
 };
 
 struct ScriptResult {

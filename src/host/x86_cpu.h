@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/cpu.h"
+#include "pcmodel/machine.h"
+
+struct uc_struct;
+
+namespace egadrv::host {
+
+// The bytes of a loaded image, as the CPU knows them: code may only run
+// inside them.
+struct X86CodeRegion {
+  uint16_t segment = 0;
+  uint32_t bytes = 0;
+};
+
+// Runs genuine 16-bit x86 code (a 386 in real mode, on Unicorn) over the
+// same emulated PC the model CPU uses:
+// - memory is pcmodel::Memory's own bytes, mapped into the emulator, so
+//   both see one and the same memory; the guest's accesses bypass Memory's
+//   read and write logs;
+// - the video window A000:0000..FFFF goes through EgaAdapter::read/write
+//   byte by byte, so its latches, counters and trace see every access;
+// - IN/OUT go to EgaAdapter::out (a read of any port gives 0xFF);
+// - int 10h and int 21h go to Bios and Dos, with the carry flag as DOS's
+//   failure signal; any other interrupt, and every CPU exception, is a
+//   CpuFault naming it and its CS:IP;
+// - code may only be fetched from the image's bytes; a jump elsewhere is a
+//   CpuFault.
+// A call ends when the code returns to the return address (see cpu.h); a
+// call that has not returned after instruction_limit() instructions is a
+// CpuFault.
+class X86Cpu : public Cpu {
+ public:
+  static constexpr uint64_t kDefaultInstructionLimit = 100'000'000;
+
+  X86Cpu(pcmodel::Machine& machine, X86CodeRegion image);
+  ~X86Cpu() override;
+  X86Cpu(const X86Cpu&) = delete;
+  X86Cpu& operator=(const X86Cpu&) = delete;
+
+  void far_call(uint16_t cs, uint16_t ip, Registers& regs) override;
+
+  uint64_t instruction_limit() const { return instruction_limit_; }
+  void set_instruction_limit(uint64_t limit) { instruction_limit_ = limit; }
+
+  // Instruction counting, off by default: on, every guest instruction goes
+  // through a hook (slow; for benchmarks).
+  void set_instruction_counting(bool on);
+  bool instruction_counting() const { return count_hook_ != 0; }
+  // Instructions executed by the last call, and by all calls while counting.
+  uint64_t last_call_instructions() const { return last_call_instructions_; }
+  uint64_t counted_instructions() const { return instructions_; }
+
+  // Bytes read or written in the video window by the guest so far.
+  uint64_t video_accesses() const { return video_accesses_; }
+
+  // The image's private stack, [bottom, top) as offsets in the image's
+  // segment, when the host knows where it lies; empty otherwise.
+  void set_private_stack(uint16_t bottom, uint16_t top);
+  std::span<const uint8_t> private_stack() const;
+
+  X86CodeRegion image() const { return image_; }
+
+ private:
+  struct Hooks;
+
+  void fault(std::string message);
+  void map_memory();
+  void install_hooks();
+  void flush_if_code_changed();
+  void remember_code();
+  void dos_service();
+  void bios_service();
+  bool carry_out(bool failed);
+
+  uint16_t reg16(int reg) const;
+  void set_reg16(int reg, uint16_t value);
+
+  pcmodel::Machine& machine_;
+  X86CodeRegion image_;
+  uc_struct* uc_ = nullptr;
+  size_t count_hook_ = 0;
+  uint64_t instruction_limit_ = kDefaultInstructionLimit;
+  uint64_t instructions_ = 0;
+  uint64_t last_call_instructions_ = 0;
+  uint64_t video_accesses_ = 0;
+  uint16_t stack_bottom_ = 0;
+  uint16_t stack_top_ = 0;
+  // The image's bytes as the last call left them: what the host changes
+  // between calls, the emulator translates afresh.
+  std::vector<uint8_t> code_seen_;
+  std::optional<std::string> fault_;
+
+  friend struct Hooks;
+};
+
+}  // namespace egadrv::host

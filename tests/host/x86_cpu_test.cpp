@@ -1,0 +1,210 @@
+#include "host/x86_cpu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/genuine_image.h"
+#include "host/host.h"
+
+namespace egadrv::host {
+namespace {
+
+using pcmodel::Trace;
+using pcmodel::TraceEvent;
+
+// tests/host/x86_test_image.asm as an MZ file; its slots are named by what
+// the procedure behind them does.
+enum TestSlot : uint8_t {
+  kUnknownDos = 7,
+  kOtherInterrupt = 9,
+  kClobber = 10,
+  kShortReturn = 12,
+  kGood = 18,
+  kCountedLoop = 20,
+  kEndless = 25,
+  kServices = 28,
+  kDivide = 29,
+  kInvalid = 30,
+  kJumpOut = 31,
+  kWordAccess = 44,
+};
+
+std::vector<uint8_t> test_image_file() {
+  std::ifstream in(EGADRV_X86_TEST_IMAGE, std::ios::binary);
+  MzImage image;
+  image.module.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  image.relocations = {{5, 0}};
+  return image.serialize();
+}
+
+std::string hex4(uint16_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04x", value);
+  return text;
+}
+
+std::vector<std::string> trace_lines(const Trace& trace) {
+  std::vector<std::string> lines;
+  for (const TraceEvent& e : trace.events())
+    lines.push_back(Trace::format(e));
+  return lines;
+}
+
+struct TestImage : ::testing::Test {
+  Host host{CpuKind::x86, test_image_file()};
+  void SetUp() override {
+    ASSERT_NE(host.x86_cpu(), nullptr);
+    host.init(0xA55A);
+  }
+  std::string code_at() const { return hex4(host.load_segment()) + ":"; }
+};
+
+TEST_F(TestImage, InitAndAWellBehavedSlotKeepTheConvention) {
+  const InitResult r = host.init(0xA55A);
+  EXPECT_EQ(r.request[0], 13);
+  EXPECT_EQ(r.request[2], host.load_segment());
+  EXPECT_EQ(r.paragraphs, (host.image().module.size() + 15) / 16);
+  EXPECT_NO_THROW(host.call(kGood, {1, 2, 3}));
+}
+
+TEST_F(TestImage, PortsVideoMemoryAndServicesReachTheMachine) {
+  host.machine().trace.set_enabled(true);
+  const CallResult r = host.call(kServices, {0x0F, 0xA5, 0x0123, 0x0456});
+  const std::vector<std::string> expected = {"out 3c4 02", "out 3c5 0f", "wr 123 a5",
+                                             "rd 456",     "int 10 0f",  "int 21 48 ffff"};
+  EXPECT_EQ(trace_lines(host.machine().trace), expected);
+  EXPECT_EQ(r.ax, pcmodel::Dos::kErrorNoMemory);
+  EXPECT_EQ(r.dx, 1) << "the carry flag signals DOS's refusal";
+  for (int p = 0; p < 4; ++p)
+    EXPECT_EQ(host.machine().adapter.plane_byte(p, 0x0123), 0xA5);
+  EXPECT_EQ(host.x86_cpu()->video_accesses(), 2u);
+}
+
+TEST_F(TestImage, WordAccessesReachTheAdapterAsBytesInOrder) {
+  host.machine().trace.set_enabled(true);
+  host.call(kWordAccess, {0x0200, 0x1234, 0x3C4, 0x0302});
+  const std::vector<std::string> expected = {"wr 200 34", "wr 201 12", "out 3c4 02", "out 3c5 03"};
+  EXPECT_EQ(trace_lines(host.machine().trace), expected);
+  EXPECT_EQ(host.machine().adapter.map_mask(), 0x03);
+}
+
+TEST_F(TestImage, FaultsNameWhatHappenedAndWhere) {
+  host.x86_cpu()->set_instruction_limit(10000);
+  const struct {
+    uint8_t slot;
+    std::vector<uint32_t> args;
+    std::string message_start;
+  } cases[] = {
+      {kDivide, {0, 0}, "divide error (exception 0) at " + code_at()},
+      {kInvalid, {0, 0}, "invalid opcode (exception 6) at " + code_at()},
+      {kJumpOut, {0, 0}, "jumped outside the image, to 9000:0000"},
+      {kOtherInterrupt, {}, "int 33h at " + code_at()},
+      {kUnknownDos, {}, "int 21h function 30h at " + code_at()},
+      {kEndless, {0}, "code called at " + code_at()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message_start);
+    try {
+      host.call(c.slot, c.args);
+      ADD_FAILURE() << "no fault";
+    } catch (const CpuFault& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(c.message_start)) << e.what();
+      if (c.slot == kEndless) {
+        EXPECT_NE(std::string(e.what()).find("did not return within 10000 instructions"),
+                  std::string::npos)
+            << e.what();
+      }
+    }
+    // The next call starts afresh.
+    EXPECT_NO_THROW(host.call(kGood, {1, 2, 3}));
+  }
+}
+
+TEST_F(TestImage, TheHostNamesEveryRegisterTheCodeDidNotRestore) {
+  // The clobber procedure's cases, in its order; BX and CX are the
+  // driver's to use.
+  const char* changed[] = {"SI (",
+                           "DI (",
+                           "BP (",
+                           "DS (",
+                           "ES (",
+                           nullptr,
+                           nullptr,
+                           "the direction flag (set before the call)",
+                           "the high half of ESI (",
+                           "FS (",
+                           "GS ("};
+  for (uint16_t which = 0; which < std::size(changed); ++which) {
+    SCOPED_TRACE(which);
+    if (changed[which] == nullptr) {
+      EXPECT_NO_THROW(host.call(kClobber, {which}));
+      continue;
+    }
+    try {
+      host.call(kClobber, {which});
+      ADD_FAILURE() << changed[which] << " not caught";
+    } catch (const HostError& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(std::string("slot 10 (set_zoom) changed ") +
+                                                    changed[which]))
+          << e.what();
+    }
+  }
+  EXPECT_NO_THROW(host.call(kClobber, {11}));  // changes nothing
+  try {
+    host.call(kShortReturn, {1, 2});
+    ADD_FAILURE() << "short return not caught";
+  } catch (const HostError& e) {
+    EXPECT_STREQ(e.what(), "slot 12 (set_origin) removed 2 bytes of arguments instead of 4");
+  }
+}
+
+TEST_F(TestImage, CountsInstructionsOnlyWhenAsked) {
+  X86Cpu& cpu = *host.x86_cpu();
+  host.call(kCountedLoop, {100, 0});
+  EXPECT_EQ(cpu.last_call_instructions(), 0u);
+  cpu.set_instruction_counting(true);
+  for (uint16_t n : {1, 100, 5000}) {
+    host.call(kCountedLoop, {n, 0});
+    EXPECT_EQ(cpu.last_call_instructions(), n + 7u) << n;
+  }
+  EXPECT_EQ(cpu.counted_instructions(), 1u + 100 + 5000 + 3 * 7);
+  cpu.set_instruction_counting(false);
+  host.call(kCountedLoop, {100, 0});
+  EXPECT_EQ(cpu.last_call_instructions(), 0u);
+}
+
+TEST_F(TestImage, CodeTheHostChangesBetweenCallsRunsAsChanged) {
+  // The entry of slot 18 leads to `retf 6`; make it `retf 4` after it ran.
+  const uint16_t table = host.entry_table().offset;
+  const uint16_t good = host.machine().memory.read16(host.load_segment(), table + 2 * kGood);
+  host.call(kGood, {1, 2, 3});
+  host.machine().memory.write8(host.load_segment(), static_cast<uint16_t>(good + 1), 4);
+  EXPECT_THROW(host.call(kGood, {1, 2, 3}), HostError);
+}
+
+TEST(GenuineImageOnX86, InitReportsTheImagesOwnSizeAndTheStackIsItsOwn) {
+  Host host(CpuKind::x86);
+  EXPECT_EQ(host.cpu_kind(), CpuKind::x86);
+  const InitResult r = host.init(0xA55B);
+  const GenuineImageLayout layout = genuine_image_layout();
+  EXPECT_EQ(r.paragraphs, (layout.module_end + 15) / 16);
+  EXPECT_GT(r.paragraphs, 0x452);
+  const auto& calls = host.machine().dos.calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().ah, 0x09);
+  EXPECT_NE(host.machine().dos.console().find("\r\n"), std::string::npos);
+
+  const std::span<const uint8_t> stack = host.x86_cpu()->private_stack();
+  ASSERT_EQ(stack.size(), layout.stack_top - layout.stack_bottom);
+  EXPECT_TRUE(std::any_of(stack.begin(), stack.end(), [](uint8_t b) { return b != 0; }))
+      << "init ran on the private stack";
+  EXPECT_THROW(host.driver(), HostError);
+}
+
+}  // namespace
+}  // namespace egadrv::host
