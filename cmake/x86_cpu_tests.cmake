@@ -17,12 +17,15 @@ target_compile_definitions(egadrv_tests PRIVATE EGADRV_X86_TEST_IMAGE="${X86_TES
 # Left out of the lockstep run: tests that call the model's driver
 # functions or set its fields directly (the x86 CPU's driver is machine code
 # the test cannot reach: the twin would not see the change), and the slot
-# fuzz harness, whose checks count the DOS blocks (lockstep adds one to line
-# the two machines up), and the tests that run both CPUs or the x86 CPU
-# themselves.
+# fuzz harness's whole corpus (minutes in lockstep; its seeded random inputs
+# do run). The handshake test of the model's resize is left out too: in
+# lockstep the host grows the model's image block back to the genuine
+# image's size after driver_init (see host/lockstep.h). So are the tests
+# that run both CPUs, or the x86 CPU alone, themselves.
 set(LOCKSTEP_LEFT_OUT
-    SlotReplay*
-    SlotPromises*
+    SlotPromises.HoldOnTheCorpus
+    Handshake.ResizeKeepsTheDriversBlockAtItsLoadParagraph
+    SlotPromisesOnBothCpus*
     GeneratedScripts*
     AnchorKernels*
     RowCaptureTest.LastLinesAndTheZeroedRemainder

@@ -64,10 +64,7 @@ Host::Host(CpuKind cpu, std::span<const uint8_t> image_file)
 }
 
 void Host::restart() {
-  if (lockstep_) {
-    lockstep_->twin().restart();
-    lockstep_->restarted();
-  }
+  if (lockstep_) lockstep_->twin().restart();
   cpu_.reset();
   model_cpu_ = nullptr;
   x86_cpu_ = nullptr;

@@ -75,6 +75,7 @@ class Host {
   // model CPU; `twin` runs its image on the x86 CPU.
   void run_in_step_with(std::unique_ptr<Host> twin);
   bool in_lockstep() const { return lockstep_ != nullptr; }
+  const Lockstep* lockstep() const { return lockstep_.get(); }
 
   // Starts over on the same machine: powered on afresh and the image loaded
   // again, as a new Host would be.

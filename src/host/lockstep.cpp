@@ -19,20 +19,12 @@ std::string pair(uint32_t model, uint32_t x86, int digits) {
   return " (model " + hex(model, digits) + ", x86 " + hex(x86, digits) + ")";
 }
 
-// The paragraph just past the DOS block the image was loaded into, and
-// past the block that follows it when that is `filler`.
-std::optional<uint16_t> image_block_end(Host& host, uint16_t filler) {
+// The paragraph just past the DOS block the image was loaded into.
+std::optional<uint16_t> image_block_end(Host& host) {
   const auto blocks = host.machine().dos.blocks();
   if (!blocks) return std::nullopt;
-  for (size_t i = 0; i < blocks->size(); ++i) {
-    const pcmodel::Dos::Block& b = (*blocks)[i];
-    if (b.segment != host.load_segment()) continue;
-    if (i + 1 < blocks->size() && (*blocks)[i + 1].segment == filler) {
-      const pcmodel::Dos::Block& f = (*blocks)[i + 1];
-      return static_cast<uint16_t>(f.segment + f.size);
-    }
-    return static_cast<uint16_t>(b.segment + b.size);
-  }
+  for (const pcmodel::Dos::Block& b : *blocks)
+    if (b.segment == host.load_segment()) return static_cast<uint16_t>(b.segment + b.size);
   return std::nullopt;
 }
 
@@ -81,8 +73,8 @@ Lockstep::Marks Lockstep::marks(Host& host) {
 // allocated, a BIOS mode preset). As the machines are compared after every
 // call, this only carries over what changed between calls.
 void Lockstep::before_call(Host& model) {
-  const auto end = image_block_end(model, model_filler_);
-  if (!end || end != image_block_end(*twin_, twin_filler_))
+  const auto end = image_block_end(model);
+  if (!end || end != image_block_end(*twin_))
     report("the last call", "the DOS memory chain around the image is damaged");
   const pcmodel::Machine& from = model.machine();
   pcmodel::Machine& to = twin_->machine();
@@ -117,8 +109,9 @@ InitResult Lockstep::init(Host& model, uint16_t signature, uint16_t device_word_
       report("driver_init", std::string("the LoadRequest's ") + kWords[i] + " differs" +
                                 pair(mine.request[i], theirs.request[i], 4));
   if (auto d = call_logs_difference(model, true)) report("driver_init", *d);
-  fill_freed_image_paragraphs(model);
+  regrow_image_blocks(model);
   if (auto d = difference(model, 4)) report("driver_init", *d);
+  ++calls_compared_;
   return mine;
 }
 
@@ -141,25 +134,25 @@ CallResult Lockstep::call(Host& model, uint8_t slot, std::span<const uint32_t> a
     report(label, "the result's segment differs" + pair(mine.dx, theirs.dx, 4));
   if (auto d = call_logs_difference(model, false)) report(label, *d);
   if (auto d = difference(model, static_cast<uint16_t>(2 * info.words))) report(label, *d);
+  ++calls_compared_;
   return mine;
 }
 
-void Lockstep::fill_freed_image_paragraphs(Host& model) {
-  const auto model_end = image_block_end(model, model_filler_),
-             twin_end = image_block_end(*twin_, twin_filler_);
+// The host's own resize, between calls: no comparison sees it.
+void Lockstep::regrow_image_blocks(Host& model) {
+  const auto model_end = image_block_end(model), twin_end = image_block_end(*twin_);
   if (!model_end || !twin_end || *model_end == *twin_end) return;
-  Host& shorter = *model_end < *twin_end ? model : *twin_;
-  const uint16_t from = std::min(*model_end, *twin_end), to = std::max(*model_end, *twin_end);
-  pcmodel::Machine& m = shorter.machine();
+  Host& smaller = *model_end < *twin_end ? model : *twin_;
+  const uint16_t paragraphs =
+      static_cast<uint16_t>(std::max(*model_end, *twin_end) - smaller.load_segment());
+  pcmodel::Machine& m = smaller.machine();
   const bool tracing = m.trace.enabled();
   m.trace.set_enabled(false);
-  const pcmodel::Dos::Result filler = m.dos.allocate(static_cast<uint16_t>(to - from - 1));
+  const pcmodel::Dos::Result regrown = m.dos.resize(smaller.load_segment(), paragraphs);
   m.trace.set_enabled(tracing);
-  (&shorter == &model ? model_filler_ : twin_filler_) = filler.value;
-  if (!filler.ok || filler.value != from + 1)
-    report("driver_init",
-           "the paragraphs after the image cannot be lined up (image blocks end at " +
-               hex(*model_end, 4) + " and " + hex(*twin_end, 4) + ")");
+  if (!regrown.ok)
+    report("driver_init", "the image blocks cannot be lined up (they end at " + hex(*model_end, 4) +
+                              " and " + hex(*twin_end, 4) + ")");
 }
 
 std::optional<std::string> Lockstep::call_logs_difference(Host& model, bool init) const {
@@ -253,8 +246,7 @@ std::optional<std::string> Lockstep::difference(Host& model, uint16_t argument_b
                4) +
            pair(mem_a[stack_from + *at], mem_b[stack_from + *at], 2);
 
-  const auto end_a = image_block_end(model, model_filler_),
-             end_b = image_block_end(*twin_, twin_filler_);
+  const auto end_a = image_block_end(model), end_b = image_block_end(*twin_);
   if (!end_a || !end_b) return std::string("the DOS memory chain is damaged");
   if (*end_a != *end_b)
     return "the image blocks end at different paragraphs" + pair(*end_a, *end_b, 4);

@@ -29,16 +29,18 @@ namespace egadrv::host {
 // So that the blocks the driver allocates after driver_init lie at the same
 // paragraphs on both machines, the model host loads its image into a block
 // as large as the twin's, and when driver_init has shrunk one image's block
-// more than the other's, the host fills the paragraphs freed with a block of
-// its own (not a driver call: no comparison sees it).
+// more than the other's, the host grows that block back to the other's size
+// (a resize of its own between calls, which no comparison sees; it is in
+// that machine's Dos::calls()). The two DOS chains are then alike.
 class Lockstep {
  public:
   explicit Lockstep(std::unique_ptr<Host> twin);
 
   Host& twin() { return *twin_; }
-  // Both hosts have started over.
-  void restarted() { model_filler_ = twin_filler_ = 0; }
   uint16_t twin_image_paragraphs() const;
+
+  // Inits and calls run on both machines and found alike so far.
+  uint64_t calls_compared() const { return calls_compared_; }
 
   InitResult init(Host& model, uint16_t signature, uint16_t device_word_before);
   CallResult call(Host& model, uint8_t slot, std::span<const uint32_t> args);
@@ -53,13 +55,14 @@ class Lockstep {
   };
   static Marks marks(Host& host);
   void before_call(Host& model);
-  void fill_freed_image_paragraphs(Host& model);
+  void regrow_image_blocks(Host& model);
   std::optional<std::string> call_logs_difference(Host& model, bool init) const;
   [[noreturn]] static void report(const std::string& label, const std::string& what);
 
   std::unique_ptr<Host> twin_;
   Marks model_marks_{}, twin_marks_{};
   // The segments of the blocks that line the two machines up, or 0.
+  uint64_t calls_compared_ = 0;
   uint16_t model_filler_ = 0;
   uint16_t twin_filler_ = 0;
 };

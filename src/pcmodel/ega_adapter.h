@@ -13,18 +13,19 @@ namespace egadrv::pcmodel {
 // them): the rotated CPU byte, repeated in every lane, combined with the
 // latches by the function (0 replace, 1 AND, 2 OR, 3 XOR: function_of).
 // Every write path of the adapter goes through it. The latches are taken by
-// reference so that a replace need not load them.
+// reference: g++ then reads them only on the paths that use them, and the
+// byte-at-a-time write compiles as tightly as its hand-written switch did.
 template <class Lanes>
 inline Lanes alu(int function, Lanes data, const Lanes& latches) {
   switch (function) {
-    case 0:
-      return data;
     case 1:
       return data & latches;
     case 2:
       return data | latches;
-    default:
+    case 3:
       return data ^ latches;
+    default:
+      return data;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "differential/script_generator.h"
 #include "driver/frame/entry_table.h"
+#include "host/lockstep.h"
 
 namespace egadrv::differential {
 namespace {
@@ -40,8 +41,9 @@ TEST(GeneratedScripts, AgreeOnBothCpus) {
       ++calls;
     }
   }
-  // The generator reaches every slot.
+  // The generator reaches every slot, and every call was compared.
   EXPECT_EQ(slots_called.size(), size_t{slot_count});
+  EXPECT_EQ(host.lockstep()->calls_compared(), calls + kScripts);  // the inits too
   RecordProperty("calls", static_cast<int>(calls));
 }
 

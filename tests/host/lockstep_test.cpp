@@ -37,6 +37,7 @@ TEST(Lockstep, TheBuffersLieAtTheSameParagraphsOnBothMachines) {
   host->call(Slot::close_display);
   host->restart();
   host->init(0xA55A);
+  EXPECT_EQ(host->lockstep()->calls_compared(), 7u);
 }
 
 TEST(Lockstep, ADifferenceIsReportedAtTheCallThatMadeIt) {

@@ -2,21 +2,11 @@
 
 #include <random>
 
+#include "pcmodel/adapter_program.h"
 #include "pcmodel/machine.h"
 
 namespace egadrv::pcmodel {
 namespace {
-
-void program(EgaAdapter& a, uint8_t mode, uint8_t function, uint8_t bit_mask, uint8_t map_mask) {
-  a.out(gc_index_port, gc_mode);
-  a.out(gc_data_port, mode);
-  a.out(gc_index_port, gc_function_select);
-  a.out(gc_data_port, function);
-  a.out(gc_index_port, gc_bit_mask);
-  a.out(gc_data_port, bit_mask);
-  a.out(seq_index_port, seq_map_mask);
-  a.out(seq_data_port, map_mask);
-}
 
 // A run has exactly the effect of its reads and writes one by one: the
 // same planes everywhere and the same latches afterwards.
@@ -43,8 +33,8 @@ TEST(EgaAdapterRun, RunEqualsItsSingleAccesses) {
     for (uint8_t function : functions)
       for (uint8_t bit_mask : bit_masks)
         for (uint8_t map_mask : map_masks) {
-          program(run_pc.adapter, mode, function, bit_mask, map_mask);
-          program(single_pc.adapter, mode, function, bit_mask, map_mask);
+          program_adapter(run_pc.adapter, mode, function, bit_mask, map_mask);
+          program_adapter(single_pc.adapter, mode, function, bit_mask, map_mask);
           for (const Run& r : runs) {
             const auto value = static_cast<uint8_t>(rng());
             run_pc.adapter.read(12345);  // some latch contents before the run
@@ -76,7 +66,7 @@ TEST(EgaAdapterWrite, FollowsTheRegisterRules) {
       for (uint8_t bit_mask : {0xFF, 0x3C})
         for (uint8_t map_mask : {0x3, 0xF, 0x0, 0xA})
           for (int trial = 0; trial < 20; ++trial) {
-            program(pc.adapter, mode, function, bit_mask, map_mask);
+            program_adapter(pc.adapter, mode, function, bit_mask, map_mask);
             const auto from = static_cast<uint16_t>(rng()),
                        to = static_cast<uint16_t>(trial % 2 ? from : rng());
             for (int p = 0; p < 4; ++p) {

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "pcmodel/adapter_program.h"
+
 namespace egadrv::pcmodel {
 namespace {
 
@@ -106,16 +108,8 @@ TEST_F(AdapterFixture, RunMatchesIndividualReadsAndWrites) {
     }
     const uint8_t mode = rng() % 2, function = static_cast<uint8_t>((rng() % 4) << function_shift),
                   mask = rng() % 16, bit_mask = rng() % 3 == 0 ? static_cast<uint8_t>(rng()) : 0xFF;
-    for (EgaAdapter* a : {&ega, &reference}) {
-      a->out(gc_index_port, gc_mode);
-      a->out(gc_data_port, mode);
-      a->out(gc_index_port, gc_function_select);
-      a->out(gc_data_port, function);
-      a->out(gc_index_port, gc_bit_mask);
-      a->out(gc_data_port, bit_mask);
-      a->out(seq_index_port, seq_map_mask);
-      a->out(seq_data_port, mask);
-    }
+    for (EgaAdapter* a : {&ega, &reference})
+      program_adapter(*a, mode, function, bit_mask, mask);
     const auto start = static_cast<uint16_t>(rng());
     const auto count = static_cast<uint16_t>(rng() % 300);
     const uint16_t stride = rng() % 2 ? 1 : 80;
@@ -186,16 +180,8 @@ TEST(EgaAdapterPair, ReadWriteEqualsAReadThenAWrite) {
     if (round % 100 == 0) {
       const uint8_t mode = rng() % 3, function = static_cast<uint8_t>(rng() % 32),
                     mask = static_cast<uint8_t>(rng()), bit_mask = rng() % 2 ? 0xFF : rng() & 0xFF;
-      for (EgaAdapter* a : {&pair, &separate}) {
-        a->out(gc_index_port, gc_mode);
-        a->out(gc_data_port, mode);
-        a->out(gc_index_port, gc_function_select);
-        a->out(gc_data_port, function);
-        a->out(gc_index_port, gc_bit_mask);
-        a->out(gc_data_port, bit_mask);
-        a->out(seq_index_port, seq_map_mask);
-        a->out(seq_data_port, mask);
-      }
+      for (EgaAdapter* a : {&pair, &separate})
+        program_adapter(*a, mode, function, bit_mask, mask);
     }
     const auto offset = static_cast<uint16_t>(rng() % 64);
     const auto value = static_cast<uint8_t>(rng());

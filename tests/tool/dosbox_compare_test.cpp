@@ -62,15 +62,12 @@ std::string rewrite_field(std::string line, const std::string& field, F rewrite)
 }
 
 // A DOS run's line as the native run would print it: buffer paragraphs
-// moved up to the model's memory top, and the init line's load-dependent
-// words (the load paragraph, and the paragraphs the image occupies, which
-// the model image reports as its own) named, not compared.
+// moved up to the model's memory top, and the init line's load paragraph,
+// which each loader chooses, named instead of compared.
 std::string as_native(std::string line, bool dos) {
   const auto buffer = [dos](uint16_t v) { return hex4(v && dos ? v + kBufferShift : v); };
-  if (line.starts_with("init -> ")) {
-    line.replace(8, 6, "PARAGRAPHS");
+  if (line.starts_with("init -> "))
     return rewrite_field(line, "table_segment=", [](uint16_t) { return std::string("LOAD"); });
-  }
   line = rewrite_field(line, "buffer=", buffer);
   line = rewrite_field(line, " segment=", buffer);
   if (line.starts_with("get_work_buffer -> "))
@@ -96,8 +93,10 @@ TEST_P(DosboxCompare, DrawsAndReturnsWhatTheNativeRunDoes) {
   SKIP_WITHOUT_DOSBOX();
   const std::string path = std::string(EGADRV_SOURCE_DIR) + "/" + GetParam();
 
+  // Native: the same genuine image on the x86 CPU, in the model PC.
   RunOptions options;
   options.script_name = path;
+  options.cpu = host::CpuKind::x86;
   const ScriptResult native =
       run_script(read_text(path), std::filesystem::path(path).parent_path(), options);
   ASSERT_TRUE(native.ok) << native.failure->what();

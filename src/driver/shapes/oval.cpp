@@ -7,6 +7,7 @@
 #include "driver/shapes/span_table.h"
 #include "driver/shapes/track.h"
 #include "driver/state/clipped_line.h"
+#include "driver/state/draw_state_ops.h"
 #include "driver/state/mapping.h"
 
 namespace egadrv {
@@ -36,8 +37,7 @@ void outline(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, int16_t r)
     line(d, add16(x, -rx), add16(y, -off), add16(x, -rx), add16(y, off));
   }
   prepare_plotting(d);
-  d.draw.current_x = x;
-  d.draw.current_y = y;
+  move_to(d, x, y);
   int16_t a = 0, b = r;
   for (;;) {
     plot_eight(d, a, b);
@@ -142,8 +142,7 @@ void fill_row_pair(Driver& d, int16_t x, int16_t y, int16_t s, int16_t t, const 
 // world coordinates (its points would wrap around to the other side of the
 // world).
 void oval(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, uint8_t filled) {
-  d.draw.current_x = x;
-  d.draw.current_y = y;
+  move_to(d, x, y);
   if (rx < 0 || ry < 0 || (rx < ry ? rx : ry) > oval_max_radius) return;
   const int32_t left = int32_t{x} - rx, right = int32_t{x} + rx;
   const int32_t top = int32_t{y} - ry, bottom = int32_t{y} + ry;

@@ -17,7 +17,7 @@ uint32_t square(int32_t v) {
 int16_t circle_x(int16_t rho, int16_t y, bool left) {
   const uint32_t rr = square(rho), yy = square(y);
   const int16_t x = static_cast<int16_t>(round_sqrt(rr > yy ? rr - yy : 0));
-  return left ? static_cast<int16_t>(-x) : x;
+  return left ? neg16(x) : x;
 }
 
 WordPoint on_ray(int16_t dy, int16_t rho, uint16_t length, bool left) {
@@ -26,8 +26,7 @@ WordPoint on_ray(int16_t dy, int16_t rho, uint16_t length, bool left) {
 }
 
 void add_edge(Driver& d, const SpanTable& t, int16_t cx, int16_t cy, WordPoint a, WordPoint b) {
-  span_add_segment(d, t, static_cast<int16_t>(cx + a.x), static_cast<int16_t>(cy + a.y),
-                   static_cast<int16_t>(cx + b.x), static_cast<int16_t>(cy + b.y));
+  span_add_segment(d, t, add16(cx, a.x), add16(cy, a.y), add16(cx, b.x), add16(cy, b.y));
 }
 
 }  // namespace
@@ -46,7 +45,7 @@ uint32_t round_sqrt(uint32_t n) {
 int16_t scale_to_radius(int16_t v, int16_t rho, uint16_t length) {
   const uint32_t doubled = 2 * magnitude(v) * static_cast<uint16_t>(rho) / length;
   const int16_t scaled = static_cast<int16_t>((doubled + 1) / 2);
-  return v < 0 ? static_cast<int16_t>(-scaled) : scaled;
+  return v < 0 ? neg16(scaled) : scaled;
 }
 
 void span_add_circle(Driver& d, const SpanTable& t, int16_t cx, int16_t cy, int16_t rho, int16_t ya,
@@ -58,7 +57,7 @@ void span_add_circle(Driver& d, const SpanTable& t, int16_t cx, int16_t cy, int1
   if (to > int32_t{d.draw.clip_ymax} - cy) to = int32_t{d.draw.clip_ymax} - cy;
   for (int32_t y = from; y <= to; ++y) {
     const int16_t x = circle_x(rho, static_cast<int16_t>(y), left);
-    span_add_point(d, t, static_cast<int16_t>(cx + x), static_cast<int16_t>(cy + y));
+    span_add_point(d, t, add16(cx, x), add16(cy, y));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "driver/shapes/span_table.h"
 #include "driver/state/clipped_line.h"
 #include "driver/state/clipped_rect.h"
+#include "driver/state/draw_state_ops.h"
 
 namespace egadrv {
 namespace {
@@ -171,8 +172,7 @@ void draw_track(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16
   const int32_t last_row = span_last_row(d);
   TrackGeometry g;
   if (track_geometry(x1, y1, x2, y2, width, g)) draw_shape(d, x1, y1, x2, y2, g, last_row, kind);
-  d.draw.current_x = x2;
-  d.draw.current_y = y2;
+  move_to(d, x2, y2);
 }
 
 void draw_track_rel(Driver& d, int16_t dx, int16_t dy, int16_t width, uint8_t kind) {

@@ -47,19 +47,19 @@ void bus_line_rel(Driver& d, int16_t dx, int16_t dy) {
   const int16_t x0 = d.draw.current_x, y0 = d.draw.current_y;
   const int16_t x1 = add16(x0, dx), y1 = add16(y0, dy);
   if (dx == 0) {
-    move_to(d, add16(x0, static_cast<int16_t>(-z)), y0);
+    move_to(d, add16(x0, neg16(z)), y0);
     line_rel(d, 0, dy);
     move_to(d, add16(x0, z), y1);
-    line_rel(d, 0, static_cast<int16_t>(-dy));
+    line_rel(d, 0, neg16(dy));
     move_to(d, x0, y0);
     line_rel(d, 0, dy);
     return;
   }
   if (dy == 0) {
-    move_to(d, x0, add16(y0, static_cast<int16_t>(-z)));
+    move_to(d, x0, add16(y0, neg16(z)));
     line_rel(d, dx, 0);
     move_to(d, x1, add16(y0, z));
-    line_rel(d, static_cast<int16_t>(-dx), 0);
+    line_rel(d, neg16(dx), 0);
     move_to(d, x0, y0);
     line_rel(d, dx, 0);
     return;
@@ -72,7 +72,7 @@ void bus_line_rel(Driver& d, int16_t dx, int16_t dy) {
 
 void bus_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   move_to(d, x1, y1);
-  bus_line_rel(d, static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1));
+  bus_line_rel(d, sub16(x2, x1), sub16(y2, y1));
 }
 
 SlotReturn slot_bus_line(Driver& d, const SlotArgs& a) {

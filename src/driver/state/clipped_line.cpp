@@ -4,6 +4,7 @@
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/raster/raster_line.h"
+#include "driver/state/draw_state_ops.h"
 #include "driver/state/line_clipper.h"
 #include "driver/state/mapping.h"
 
@@ -44,10 +45,8 @@ bool clip_horizontal(const DrawState& s, int16_t y, int16_t x1, int16_t x2, Worl
 // end before anything is clipped.
 WorldSegment start_line(Driver& d, int16_t dx, int16_t dy) {
   DrawState& s = d.draw;
-  const WorldSegment g{s.current_x, s.current_y, static_cast<int16_t>(s.current_x + dx),
-                       static_cast<int16_t>(s.current_y + dy)};
-  s.current_x = g.x2;
-  s.current_y = g.y2;
+  const WorldSegment g{s.current_x, s.current_y, add16(s.current_x, dx), add16(s.current_y, dy)};
+  move_to(d, g.x2, g.y2);
   return g;
 }
 
@@ -98,9 +97,8 @@ void line_rel(Driver& d, int16_t dx, int16_t dy) {
 }
 
 void line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  d.draw.current_x = x1;
-  d.draw.current_y = y1;
-  line_rel(d, static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1));
+  move_to(d, x1, y1);
+  line_rel(d, sub16(x2, x1), sub16(y2, y1));
 }
 
 void dashed_line_rel(Driver& d, int16_t dx, int16_t dy) {
@@ -112,9 +110,8 @@ void dashed_line_rel(Driver& d, int16_t dx, int16_t dy) {
 }
 
 void dashed_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  d.draw.current_x = x1;
-  d.draw.current_y = y1;
-  dashed_line_rel(d, static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1));
+  move_to(d, x1, y1);
+  dashed_line_rel(d, sub16(x2, x1), sub16(y2, y1));
 }
 
 SlotReturn slot_line(Driver& d, const SlotArgs& a) {

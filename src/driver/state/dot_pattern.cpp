@@ -3,6 +3,7 @@
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
 #include "driver/raster/raster_line.h"
+#include "driver/state/draw_state_ops.h"
 #include "driver/state/mapping.h"
 
 namespace egadrv {
@@ -22,8 +23,7 @@ void dot_pattern(Driver& d, int16_t count, FarPtr pairs) {
     if (dx == 0 && dy == 0) break;
     plot_rel(d, dx, dy);
   }
-  d.draw.current_x = saved_x;
-  d.draw.current_y = saved_y;
+  move_to(d, saved_x, saved_y);
 }
 
 SlotReturn slot_dot_pattern(Driver& d, const SlotArgs& a) {

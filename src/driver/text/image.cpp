@@ -6,6 +6,7 @@
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
+#include "driver/state/draw_state_ops.h"
 #include "driver/state/mapping.h"
 #include "ega/screen.h"
 
@@ -69,8 +70,7 @@ void draw_image_rel(Driver& d, ImageCall call, int16_t dx, int16_t dy) {
   DrawState& s = d.draw;
   const int16_t x = add16(s.current_x, dx);
   const int16_t y = add16(s.current_y, dy);
-  s.current_x = x;
-  s.current_y = y;
+  move_to(d, x, y);
 
   const uint16_t z = s.zoom;
   // A zoom divisor of 0 maps nothing: no image is drawn at it.

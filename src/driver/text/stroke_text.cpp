@@ -42,8 +42,7 @@ void draw_stroke_char(Driver& d, uint8_t ch, int16_t s) {
     const int16_t qy = d.draw.current_y;
     move_rel(d, 0, mul16(neg16(bar_rise), s));
     line_rel(d, mul16(bar_length, s), 0);
-    d.draw.current_x = qx;
-    d.draw.current_y = qy;
+    move_to(d, qx, qy);
   }
   const uint8_t code = static_cast<uint8_t>(ch & 0x7F);
   uint16_t entry = code;
@@ -90,8 +89,7 @@ void draw_stroke_string(Driver& d, CountedText text, int16_t scale) {
       draw_stroke_char(d, text_byte(d, text, static_cast<uint8_t>(i)), s);
     }
   }
-  d.draw.current_x = x0;
-  d.draw.current_y = y0;
+  move_to(d, x0, y0);
   d.text.alt_glyph_pending = 0;
 }
 
@@ -105,8 +103,7 @@ void draw_counted_stroke_text(Driver& d, CountedText text, int16_t x, int16_t y,
     d.text.alt_glyph_pending = 0;
     return;
   }
-  d.draw.current_x = x;
-  d.draw.current_y = y;
+  move_to(d, x, y);
   draw_stroke_string(d, text, scale);
 }
 
@@ -122,8 +119,7 @@ void draw_counted_stroke_text_rel(Driver& d, CountedText text, int16_t dx, int16
 }
 
 void draw_stroke_text(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t y, int16_t scale) {
-  d.draw.current_x = x;
-  d.draw.current_y = y;
+  move_to(d, x, y);
   copy_host_text(d, limit, text);
   draw_counted_stroke_text(d, buffer_text(d.text.buffer), x, y, scale);
 }

@@ -1,12 +1,12 @@
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
+#include "driver/state/draw_state_ops.h"
 #include "driver/text/bitmap_text.h"
 
 namespace egadrv {
 
 void draw_text(Driver& d, int16_t limit, FarPtr text, int16_t x, int16_t y) {
-  d.draw.current_x = x;
-  d.draw.current_y = y;
+  move_to(d, x, y);
   if (d.draw.zoom != 1) return;
   copy_host_text(d, limit, text);
   draw_string(d, buffer_text(d.text.buffer), x, y);
@@ -18,8 +18,7 @@ void draw_text_rel(Driver& d, int16_t limit, FarPtr text, int16_t dx, int16_t dy
 }
 
 void draw_counted_text(Driver& d, CountedText text, int16_t x, int16_t y) {
-  d.draw.current_x = x;
-  d.draw.current_y = y;
+  move_to(d, x, y);
   draw_string(d, text, x, y);
 }
 
