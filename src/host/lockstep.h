@@ -61,10 +61,7 @@ class Lockstep {
 
   std::unique_ptr<Host> twin_;
   Marks model_marks_{}, twin_marks_{};
-  // The segments of the blocks that line the two machines up, or 0.
   uint64_t calls_compared_ = 0;
-  uint16_t model_filler_ = 0;
-  uint16_t twin_filler_ = 0;
 };
 
 }  // namespace egadrv::host
