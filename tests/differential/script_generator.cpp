@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "driver/frame/entry_table.h"
 
@@ -46,6 +47,13 @@ uint16_t x_coord(Random& r) {
 }
 uint16_t y_coord(Random& r) {
   return coord(r, 349);
+}
+// A text's reference point: mostly where a line of text fits the screen.
+uint16_t text_x(Random& r) {
+  return r.chance(80) ? w(r.in(0, 400)) : x_coord(r);
+}
+uint16_t text_y(Random& r) {
+  return r.chance(80) ? w(r.in(8, 349)) : y_coord(r);
 }
 uint16_t delta(Random& r) {
   return r.chance(90) ? w(r.in(-200, 200)) : w(r.in(-2000, 2000));
@@ -129,23 +137,35 @@ ScriptCall Builder::call(uint8_t slot) {
     case 14:
       return {slot, {word(w(r.in(0, 2))), word(w(r.chance(90) ? r.in(0, 60) : r.in(0, 0xFFFF)))}};
     case 17: {
+      // Mostly a sector within one half of the circle, which is what draws.
       const uint16_t cx = x_coord(r), cy = y_coord(r);
+      const int side = r.chance(50) ? 1 : -1;
+      const bool one_half = r.chance(75);
+      const auto ray_x = [&] { return one_half ? side * r.in(0, 150) : r.in(-150, 150); };
       return {slot,
-              {word(cx), word(cy), word(w(static_cast<int16_t>(cx) + r.in(-150, 150))),
+              {word(cx), word(cy), word(w(static_cast<int16_t>(cx) + ray_x())),
                word(w(static_cast<int16_t>(cy) + r.in(-150, 150))),
-               word(w(static_cast<int16_t>(cx) + r.in(-150, 150))),
-               word(w(static_cast<int16_t>(cy) + r.in(-150, 150))), word(w(r.in(0, 120))),
+               word(w(static_cast<int16_t>(cx) + ray_x())),
+               word(w(static_cast<int16_t>(cy) + r.in(-150, 150))),
+               word(w(r.chance(90) ? r.in(1, 120) : r.in(0, 400))),
                word(w(r.chance(90) ? r.in(0, 40) : r.in(0, 400)))}};
     }
     case 18:
       return {slot, {word(w(r.in(0, 0xFFFF))), word(w(r.in(0, 0xFFFF))), word(w(r.in(0, 0xFFFF)))}};
-    case 19:  // the two-point lines and rectangles
+    case 19:  // the two-point lines
     case 23:
     case 28:
-    case 43:
-    case 44:
-    case 45:
       return {slot, {word(x_coord(r)), word(y_coord(r)), word(x_coord(r)), word(y_coord(r))}};
+    case 43:  // rectangles: mostly with their corners in order, as they draw only then
+    case 44:
+    case 45: {
+      uint16_t x1 = x_coord(r), y1 = y_coord(r), x2 = x_coord(r), y2 = y_coord(r);
+      if (r.chance(80)) {
+        if (static_cast<int16_t>(x1) > static_cast<int16_t>(x2)) std::swap(x1, x2);
+        if (static_cast<int16_t>(y1) > static_cast<int16_t>(y2)) std::swap(y1, y2);
+      }
+      return {slot, {word(x1), word(y1), word(x2), word(y2)}};
+    }
     case 20:  // from the current point
     case 24:
     case 29:
@@ -165,9 +185,10 @@ ScriptCall Builder::call(uint8_t slot) {
     case 25:
       return {slot, {word(w(r.chance(90) ? r.in(3, 60) : r.in(0, 0xFFFF)))}};
     case 26:
-      return {
-          slot,
-          {word(w(r.chance(90) ? r.in(3, 60) : r.in(0, 0xFFFF))), word(delta(r)), word(delta(r))}};
+      return {slot,
+              {word(w(r.chance(90) ? r.in(3, 60) : r.in(0, 0xFFFF))),
+               word(r.chance(80) ? w(r.in(-60, 60)) : delta(r)),
+               word(r.chance(80) ? w(r.in(-60, 60)) : delta(r))}};
     case 27: {
       const int pairs = r.in(1, 24);
       std::vector<uint8_t> points;
@@ -194,8 +215,8 @@ ScriptCall Builder::call(uint8_t slot) {
       const int length = static_cast<int>(text.size());
       ScriptCall c{slot,
                    {word(w(r.chance(80) ? r.in(length - 1, length + 5) : r.in(0, length))),
-                    data(std::move(text)), word(rel ? delta(r) : x_coord(r)),
-                    word(rel ? delta(r) : y_coord(r))}};
+                    data(std::move(text)), word(rel ? delta(r) : text_x(r)),
+                    word(rel ? delta(r) : text_y(r))}};
       if (slot >= 35) c.args.push_back(word(w(r.chance(90) ? r.in(1, 4) : r.in(0, 12))));
       return c;
     }
@@ -209,8 +230,8 @@ ScriptCall Builder::call(uint8_t slot) {
       for (uint8_t c : text_bytes(length))
         text.push_back(c);
       ScriptCall c{slot,
-                   {data(std::move(text)), word(rel ? delta(r) : x_coord(r)),
-                    word(rel ? delta(r) : y_coord(r))}};
+                   {data(std::move(text)), word(rel ? delta(r) : text_x(r)),
+                    word(rel ? delta(r) : text_y(r))}};
       if (slot >= 39) c.args.push_back(word(w(r.chance(90) ? r.in(1, 4) : r.in(0, 12))));
       return c;
     }
