@@ -1,6 +1,11 @@
 # Writes OUTPUT, a C++ source defining FUNCTION (declared in HEADER, in
-# namespace egadrv::host) that returns the bytes of the binary file INPUT.
-# Run as: cmake -DINPUT=... -DOUTPUT=... -DHEADER=... -DFUNCTION=... -P embed_binary.cmake
+# NAMESPACE, egadrv::host unless given) that returns the bytes of the binary
+# file INPUT.
+# Run as: cmake -DINPUT=... -DOUTPUT=... -DHEADER=... -DFUNCTION=... [-DNAMESPACE=...]
+#         -P embed_binary.cmake
+if(NOT NAMESPACE)
+  set(NAMESPACE egadrv::host)
+endif()
 file(READ "${INPUT}" hex HEX)
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
@@ -8,7 +13,7 @@ file(WRITE "${OUTPUT}.part"
 "// Generated from ${INPUT} by embed_binary.cmake; do not edit.
 #include \"${HEADER}\"
 
-namespace egadrv::host {
+namespace ${NAMESPACE} {
 namespace {
 
 constexpr uint8_t kBytes[] = {
@@ -20,6 +25,6 @@ std::span<const uint8_t> ${FUNCTION}() {
   return kBytes;
 }
 
-}  // namespace egadrv::host
+}  // namespace ${NAMESPACE}
 ")
 file(RENAME "${OUTPUT}.part" "${OUTPUT}")

@@ -20,10 +20,14 @@ target_compile_definitions(egadrv_tests PRIVATE EGADRV_X86_TEST_IMAGE="${X86_TES
 # fuzz harness's whole corpus (minutes in lockstep; its seeded random inputs
 # do run). The handshake test of the model's resize is left out too: in
 # lockstep the host grows the model's image block back to the genuine
-# image's size after driver_init (see host/lockstep.h).
+# image's size after driver_init (see host/lockstep.h). So are the tests
+# that run both CPUs, or the x86 CPU alone, themselves.
 set(LOCKSTEP_LEFT_OUT
     SlotPromises.HoldOnTheCorpus
     Handshake.ResizeKeepsTheDriversBlockAtItsLoadParagraph
+    SlotPromisesOnBothCpus*
+    GeneratedScripts*
+    AnchorKernels*
     RowCaptureTest.LastLinesAndTheZeroedRemainder
     RowCaptureTest.OneLineReadsEachByteOfItTwiceInPlaneOrder
     RowCaptureTest.CountsAndFirstLinesOutOfRange

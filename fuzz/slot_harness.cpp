@@ -1,11 +1,15 @@
 #include "fuzz/slot_harness.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "driver/driver.h"
 #include "driver/frame/entry_table.h"
+#include "fuzz/genuine_image_data.h"
+#include "host/genuine_image.h"
 #include "host/host.h"
 
 namespace egadrv::fuzz {
@@ -85,32 +89,129 @@ std::string hex(uint32_t value) {
   return text;
 }
 
+// One machine's state before a call, for the checks that compare it with
+// the state after: the parts of the adapter's memory no slot may change,
+// and, for the x86 CPU's machine, all of its memory.
+struct Before {
+  std::vector<uint32_t> planes;
+  std::vector<Dos::Block> chain;
+  std::vector<uint8_t> memory;
+  uint64_t accesses = 0;
+};
+
+// The first byte that changed outside every allowed range, or nothing.
+std::optional<uint32_t> first_change_outside(std::vector<Range> allowed,
+                                             const std::vector<uint8_t>& before,
+                                             const uint8_t* after) {
+  std::sort(allowed.begin(), allowed.end(),
+            [](const Range& a, const Range& b) { return a.begin < b.begin; });
+  uint32_t at = 0;
+  const auto size = static_cast<uint32_t>(before.size());
+  auto compare_to = [&](uint32_t end) -> std::optional<uint32_t> {
+    end = std::min(end, size);
+    if (at < end && std::memcmp(before.data() + at, after + at, end - at) != 0)
+      for (uint32_t a = at; a < end; ++a)
+        if (before[a] != after[a]) return a;
+    return std::nullopt;
+  };
+  for (const Range& r : allowed) {
+    if (auto a = compare_to(r.begin)) return a;
+    at = std::max(at, r.end);
+  }
+  return compare_to(size);
+}
+
+// The genuine image's private stack is filled with this before each input;
+// what of it is no longer the pattern afterwards has been used.
+constexpr uint8_t kStackPattern = 0x5A;
+
+// Memory that nothing of the driver's may read: the interrupt table, the
+// BIOS data area and DOS's own memory below the first block, and the upper
+// memory above video memory. On the x86 CPU it is filled with bytes that
+// differ from the model machine's (zeros), so that a stray read there which
+// matters to what the driver does shows as a difference between the two.
+constexpr Range kUnreadableLow{0x00000, 0x004F0};  // up to the CPUs' return address
+constexpr Range kUnreadableDos{0x00500, uint32_t{Dos::kFirstMcb} << 4};
+constexpr Range kUnreadableHigh{0xB0000, pcmodel::Memory::kSize};
+
+void fill_unreadable(pcmodel::Memory& memory) {
+  for (const Range& r : {kUnreadableLow, kUnreadableDos, kUnreadableHigh})
+    for (uint32_t a = r.begin; a < r.end; ++a)
+      memory.data()[a] = static_cast<uint8_t>(0xC3 ^ (a * 0x9E) ^ (a >> 8));
+}
+
 class Checker {
  public:
-  explicit Checker(Host& host) : host_(host) {}
+  // `twin`: the x86-CPU host that runs in step with `host`, or nullptr.
+  // `was`, `twin_was`: room for the state before each call, kept from input
+  // to input so that their buffers are reused.
+  Checker(Host& host, Host* twin, Before& was, Before& twin_was);
 
   std::optional<std::string> call(uint8_t slot, Bytes& in, SlotFuzzStats* stats);
 
  private:
+  void take(Host& h, Before& b, bool memory) const;
   std::optional<std::string> check_memory(const AccessLog& writes,
                                           const std::vector<Dos::Block>& chain_before,
                                           const std::vector<Range>& outs);
-  std::optional<std::string> check_chain(const std::vector<Dos::Block>& chain);
+  std::optional<std::string> check_chain(const std::vector<uint16_t>& host_blocks,
+                                         const std::vector<Dos::Block>& chain,
+                                         const std::vector<Dos::Block>& chain_before);
   std::optional<std::string> check_reads(const AccessLog& reads,
                                          const std::vector<Dos::Block>& chain_before,
                                          const std::vector<Dos::Block>& chain_after);
-  std::optional<std::string> check_adapter(const std::vector<uint32_t>& before);
-  std::vector<uint32_t> protected_planes() const;
+  std::optional<std::string> check_snapshot(Host& h, const Before& was,
+                                            const std::vector<Range>& outs);
+  std::optional<std::string> check_adapter(Host& h, const std::vector<uint32_t>& before);
+  std::optional<std::string> check_accesses(Host& h, const Before& was, uint8_t slot,
+                                            SlotFuzzStats* stats, double seconds);
+  std::vector<Range> driver_blocks(const std::vector<Dos::Block>& chain) const;
+  static std::vector<uint32_t> protected_planes(Host& h);
 
   Host& host_;
+  Host* twin_;
+  // The blocks each host owns once the driver is initialised: its stack,
+  // its data, the image's block and, in step with the x86 CPU, the block
+  // with which the model host lines its smaller image up with the genuine one.
+  std::vector<uint16_t> host_blocks_, twin_blocks_;
   uint16_t zoom_table_before_ = 0;
   uint16_t work_buffer_before_ = 0;
+  Before& was_;
+  Before& twin_was_;
 };
+
+std::vector<uint16_t> owned_blocks(Host& h) {
+  std::vector<uint16_t> owned;
+  if (const auto chain = h.machine().dos.blocks())
+    for (const Dos::Block& b : *chain)
+      if (b.owner != 0) owned.push_back(b.segment);
+  return owned;
+}
+
+Checker::Checker(Host& host, Host* twin, Before& was, Before& twin_was)
+    : host_(host), twin_(twin), host_blocks_(owned_blocks(host)), was_(was), twin_was_(twin_was) {
+  if (twin) twin_blocks_ = owned_blocks(*twin);
+}
+
+void Checker::take(Host& h, Before& b, bool memory) const {
+  b.planes = protected_planes(h);
+  b.chain.clear();
+  if (auto chain = h.machine().dos.blocks()) b.chain = std::move(*chain);
+  if (memory) {
+    const uint8_t* bytes = h.machine().memory.data();
+    b.memory.assign(bytes, bytes + pcmodel::Memory::kSize);
+  }
+  b.accesses = h.machine().adapter.accesses();
+}
 
 std::optional<std::string> Checker::call(uint8_t slot, Bytes& in, SlotFuzzStats* stats) {
   const SlotInfo& info = slot_info(slot);
   pcmodel::Machine& m = host_.machine();
   const uint16_t data_segment = host_.data_segment();
+  const auto write_data = [&](uint16_t offset, uint8_t byte) {
+    m.memory.write8(data_segment, offset, byte);
+    if (twin_) twin_->machine().memory.write8(twin_->data_segment(), offset, byte);
+  };
   std::vector<uint32_t> args;
   std::vector<Range> outs;
   for (uint8_t i = 0; i < info.arg_count; ++i) {
@@ -131,20 +232,20 @@ std::optional<std::string> Checker::call(uint8_t slot, Bytes& in, SlotFuzzStats*
       const uint16_t length =
           kind == ArgKind::data_in ? static_cast<uint16_t>(in.u8() * 8) : in.u8();
       for (uint16_t b = 0; b < length; ++b)
-        m.memory.write8(data_segment, static_cast<uint16_t>(offset + b), in.u8());
+        write_data(static_cast<uint16_t>(offset + b), in.u8());
     }
     args.push_back(host::packed_far(FarPtr{offset, data_segment}));
   }
 
-  AccessLog writes;
-  const std::vector<uint32_t> planes_before = protected_planes();
   zoom_table_before_ = host_.driver().draw.zoom_table;
   work_buffer_before_ = host_.driver().screen.work_buffer.segment;
-  const auto chain_before = m.dos.blocks();
-  if (!chain_before) return "DOS memory chain damaged before the call";
-  const uint64_t accesses_before = m.adapter.accesses();
+  if (!m.dos.blocks()) return "DOS memory chain damaged before the call";
+  take(host_, was_, false);
+  if (twin_) take(*twin_, twin_was_, true);
+  const Before& was = was_;
+  const Before* twin_was = twin_ ? &twin_was_ : nullptr;
   const auto started = std::chrono::steady_clock::now();
-  AccessLog reads;
+  AccessLog writes, reads;
   m.memory.set_write_log(&writes);
   m.memory.set_read_log(&reads);
   try {
@@ -158,7 +259,33 @@ std::optional<std::string> Checker::call(uint8_t slot, Bytes& in, SlotFuzzStats*
   m.memory.set_read_log(nullptr);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  const uint64_t accesses = m.adapter.accesses() - accesses_before;
+
+  const std::string label = host::slot_label(slot);
+  if (auto fault = check_accesses(host_, was, slot, stats, seconds)) return label + ": " + *fault;
+  const auto chain_after = m.dos.blocks();
+  if (!chain_after) return label + ": left the DOS memory chain damaged";
+  if (auto fault = check_reads(reads, was.chain, *chain_after)) return label + ": " + *fault;
+  if (auto fault = check_memory(writes, was.chain, outs)) return label + ": " + *fault;
+  if (auto fault = check_adapter(host_, was.planes)) return label + ": " + *fault;
+  if (!twin_) return std::nullopt;
+
+  // Every check again on the x86 CPU's machine, whose memory accesses are
+  // not logged: its writes by comparing all its memory with the snapshot;
+  // its reads through the bytes fill_unreadable put where nothing may be
+  // read, which the lockstep would see in what the call did.
+  const std::string x86 = label + " (x86 CPU): ";
+  if (auto fault = check_accesses(*twin_, *twin_was, slot, nullptr, seconds)) return x86 + *fault;
+  const auto twin_chain = twin_->machine().dos.blocks();
+  if (!twin_chain) return x86 + "left the DOS memory chain damaged";
+  if (auto fault = check_chain(twin_blocks_, *twin_chain, twin_was->chain)) return x86 + *fault;
+  if (auto fault = check_snapshot(*twin_, *twin_was, outs)) return x86 + *fault;
+  if (auto fault = check_adapter(*twin_, twin_was->planes)) return x86 + *fault;
+  return std::nullopt;
+}
+
+std::optional<std::string> Checker::check_accesses(Host& h, const Before& was, uint8_t slot,
+                                                   SlotFuzzStats* stats, double seconds) {
+  const uint64_t accesses = h.machine().adapter.accesses() - was.accesses;
   if (stats) {
     ++stats->calls;
     if (accesses > stats->max_accesses) {
@@ -171,21 +298,29 @@ std::optional<std::string> Checker::call(uint8_t slot, Bytes& in, SlotFuzzStats*
     }
   }
   if (accesses > kMaxAccessesPerCall)
-    return host::slot_label(slot) + " made " + std::to_string(accesses) +
-           " video-memory accesses in one call";
-  const auto chain_after = m.dos.blocks();
-  if (!chain_after) return host::slot_label(slot) + ": left the DOS memory chain damaged";
-  if (auto fault = check_reads(reads, *chain_before, *chain_after))
-    return host::slot_label(slot) + ": " + *fault;
-  if (auto fault = check_memory(writes, *chain_before, outs))
-    return host::slot_label(slot) + ": " + *fault;
-  if (auto fault = check_adapter(planes_before)) return host::slot_label(slot) + ": " + *fault;
+    return "made " + std::to_string(accesses) + " video-memory accesses in one call";
   return std::nullopt;
 }
 
-std::optional<std::string> Checker::check_chain(const std::vector<Dos::Block>& chain) {
+// The driver's own blocks, as they were before the call or are after it. On
+// the x86 CPU they lie at the same paragraphs as on the model (the lockstep
+// compares the chains), so the model's driver names them for both.
+std::vector<Range> Checker::driver_blocks(const std::vector<Dos::Block>& chain) const {
   const Driver& d = host_.driver();
-  size_t owned = 0, expected = 3;  // the host's stack, data and image blocks
+  std::vector<Range> blocks;
+  for (const Dos::Block& b : chain)
+    if (b.owner != 0 &&
+        (b.segment == d.draw.zoom_table || b.segment == d.screen.work_buffer.segment ||
+         b.segment == zoom_table_before_ || b.segment == work_buffer_before_))
+      blocks.push_back({linear(b.segment, 0), linear(b.segment, 0) + uint32_t{b.size} * 16});
+  return blocks;
+}
+
+std::optional<std::string> Checker::check_chain(const std::vector<uint16_t>& host_blocks,
+                                                const std::vector<Dos::Block>& chain,
+                                                const std::vector<Dos::Block>& chain_before) {
+  const Driver& d = host_.driver();
+  size_t owned = 0, expected = host_blocks.size();
   if (d.draw.zoom_table != 0) ++expected;
   if (d.screen.work_buffer.segment != 0) ++expected;
   for (const Dos::Block& b : chain) {
@@ -196,6 +331,15 @@ std::optional<std::string> Checker::check_chain(const std::vector<Dos::Block>& c
   }
   if (owned != expected)
     return std::to_string(owned) + " DOS blocks in use, expected " + std::to_string(expected);
+  for (uint16_t segment : host_blocks) {
+    auto same = [segment](const std::vector<Dos::Block>& c) -> const Dos::Block* {
+      for (const auto& b : c)
+        if (b.segment == segment) return &b;
+      return nullptr;
+    };
+    const Dos::Block *was = same(chain_before), *is = same(chain);
+    if (!was || !is || !(*was == *is)) return std::string("a host block changed in the DOS chain");
+  }
   return std::nullopt;
 }
 
@@ -205,65 +349,74 @@ std::optional<std::string> Checker::check_chain(const std::vector<Dos::Block>& c
 std::optional<std::string> Checker::check_reads(const AccessLog& reads,
                                                 const std::vector<Dos::Block>& chain_before,
                                                 const std::vector<Dos::Block>& chain_after) {
-  std::vector<Range> allowed;
+  std::vector<Range> allowed = driver_blocks(chain_before);
+  for (const Range& r : driver_blocks(chain_after))
+    allowed.push_back(r);
   for (const auto* chain : {&chain_before, &chain_after})
-    for (const Dos::Block& b : *chain) {
-      const bool readable =
-          b.segment == host_.stack_segment() || b.segment == host_.data_segment() ||
-          b.segment == host_.load_segment() || (b.owner != 0 && b.segment == zoom_table_before_) ||
-          (b.owner != 0 && b.segment == work_buffer_before_) ||
-          (b.owner != 0 && b.segment == host_.driver().draw.zoom_table) ||
-          (b.owner != 0 && b.segment == host_.driver().screen.work_buffer.segment);
-      if (readable)
+    for (const Dos::Block& b : *chain)
+      if (b.segment == host_.stack_segment() || b.segment == host_.data_segment() ||
+          b.segment == host_.load_segment())
         allowed.push_back({linear(b.segment, 0), linear(b.segment, 0) + uint32_t{b.size} * 16});
-    }
   if (const auto a = first_outside(allowed, reads)) return "read memory at " + hex(*a);
   return std::nullopt;
 }
 
+// Bytes the call may write: the stack, the out-pointers and the driver's
+// own blocks. DOS's own chain updates are not logged.
 std::optional<std::string> Checker::check_memory(const AccessLog& writes,
                                                  const std::vector<Dos::Block>& chain_before,
                                                  const std::vector<Range>& outs) {
   pcmodel::Machine& m = host_.machine();
   const auto chain = m.dos.blocks();
   if (!chain) return "left the DOS memory chain damaged";
-  if (auto fault = check_chain(*chain)) return fault;
-  for (uint16_t segment : {host_.stack_segment(), host_.data_segment(), host_.load_segment()}) {
-    auto same = [segment](const std::vector<Dos::Block>& c) -> const Dos::Block* {
-      for (const auto& b : c)
-        if (b.segment == segment) return &b;
-      return nullptr;
-    };
-    const Dos::Block *was = same(chain_before), *is = same(*chain);
-    if (!was || !is || !(*was == *is)) return "a host block changed in the DOS chain";
-  }
-
-  // Bytes the call may write: the stack, the out-pointers and the driver's
-  // own blocks. DOS's own chain updates are not logged.
-  const Driver& d = host_.driver();
+  if (auto fault = check_chain(host_blocks_, *chain, chain_before)) return fault;
   std::vector<Range> allowed = outs;
   allowed.push_back({linear(host_.stack_segment(), 0),
                      linear(host_.stack_segment(), Host::kStackParagraphs * 16)});
   for (const auto* c : {&chain_before, &*chain})
-    for (const Dos::Block& b : *c)
-      if (b.owner != 0 &&
-          (b.segment == d.draw.zoom_table || b.segment == d.screen.work_buffer.segment ||
-           b.segment == zoom_table_before_ || b.segment == work_buffer_before_))
-        allowed.push_back({linear(b.segment, 0), linear(b.segment, 0) + uint32_t{b.size} * 16});
+    for (const Range& r : driver_blocks(*c))
+      allowed.push_back(r);
   if (const auto a = first_outside(allowed, writes)) return "wrote host memory at " + hex(*a);
   return std::nullopt;
 }
 
-std::vector<uint32_t> Checker::protected_planes() const {
-  const auto& planes = host_.machine().adapter.packed_planes();
+// The write check for a CPU whose writes are not logged: every byte of the
+// 1 MiB outside the places the call may write is as it was. Besides the
+// places of check_memory, those are DOS's memory control blocks (before and
+// after the call) and, for the genuine image, its own data and stack.
+std::optional<std::string> Checker::check_snapshot(Host& h, const Before& was,
+                                                   const std::vector<Range>& outs) {
+  pcmodel::Machine& m = h.machine();
+  const auto chain = m.dos.blocks();
+  if (!chain) return "left the DOS memory chain damaged";
+  std::vector<Range> allowed = outs;
+  allowed.push_back(
+      {linear(h.stack_segment(), 0), linear(h.stack_segment(), Host::kStackParagraphs * 16)});
+  for (const auto* c : {&was.chain, &*chain}) {
+    for (const Range& r : driver_blocks(*c))
+      allowed.push_back(r);
+    for (const Dos::Block& b : *c)
+      allowed.push_back({uint32_t{b.mcb} << 4, (uint32_t{b.mcb} + 1) << 4});
+  }
+  if (h.cpu_kind() == host::CpuKind::x86)
+    allowed.push_back(
+        {linear(h.load_segment(), genuine_image_data_begin),
+         linear(h.load_segment(), 0) + static_cast<uint32_t>(h.image().module.size())});
+  if (const auto a = first_change_outside(allowed, was.memory, m.memory.data()))
+    return "changed memory at " + hex(*a);
+  return std::nullopt;
+}
+
+std::vector<uint32_t> Checker::protected_planes(Host& h) {
+  const auto& planes = h.machine().adapter.packed_planes();
   std::vector<uint32_t> kept(planes.begin() + kGapBegin, planes.begin() + kGapEnd);
   kept.insert(kept.end(), planes.begin() + kAboveAreaSave, planes.end());
   return kept;
 }
 
-std::optional<std::string> Checker::check_adapter(const std::vector<uint32_t>& before) {
-  if (protected_planes() == before) return std::nullopt;
-  const auto& planes = host_.machine().adapter.packed_planes();
+std::optional<std::string> Checker::check_adapter(Host& h, const std::vector<uint32_t>& before) {
+  if (protected_planes(h) == before) return std::nullopt;
+  const auto& planes = h.machine().adapter.packed_planes();
   size_t k = 0;
   for (uint32_t o = kGapBegin; o < planes.size(); ++o) {
     if (o == kGapEnd) o = kAboveAreaSave;
@@ -272,14 +425,53 @@ std::optional<std::string> Checker::check_adapter(const std::vector<uint32_t>& b
   return "wrote protected adapter memory";
 }
 
+// The hosts for the mode, made once for all inputs and powered on afresh
+// for each: the model host and, in differential mode, its x86 twin.
+struct Session {
+  std::unique_ptr<Host> host;
+  Host* twin = nullptr;
+  Before was, twin_was;
+};
+
+Session& session(SlotFuzzMode mode) {
+  if (mode == SlotFuzzMode::model) {
+    static Session alone = [] {
+      Session s;
+      s.host = std::make_unique<Host>(host::CpuKind::model);
+      return s;
+    }();
+    return alone;
+  }
+  static Session in_step = [] {
+    Session s;
+    s.host = std::make_unique<Host>(host::CpuKind::model);
+    auto twin = std::make_unique<Host>(host::CpuKind::x86);
+    s.twin = twin.get();
+    s.host->run_in_step_with(std::move(twin));
+    return s;
+  }();
+  return in_step;
+}
+
 }  // namespace
 
-std::optional<std::string> run_slot_input(const uint8_t* data, size_t size, SlotFuzzStats* stats) {
+std::optional<std::string> run_slot_input(const uint8_t* data, size_t size, SlotFuzzStats* stats,
+                                          SlotFuzzMode mode) {
   constexpr int kMaxCalls = 24;
   Bytes in(data, size);
-  // One machine serves every input, powered on afresh each time.
-  static Host host;
+  Session& s = session(mode);
+  Host& host = *s.host;
+  Host* twin = s.twin;
   host.restart();
+  host::GenuineImageLayout stack{};
+  if (twin) {
+    if (twin->data_segment() != host.data_segment())
+      return std::string("the two hosts' data blocks lie at different paragraphs");
+    fill_unreadable(twin->machine().memory);
+    stack = host::genuine_image_layout(twin->image().module);
+    for (uint16_t o = stack.stack_bottom; o < stack.stack_top; ++o)
+      twin->machine().memory.write8(twin->load_segment(), o, kStackPattern);
+  }
   const uint8_t signature = in.u8();
   try {
     host.init(signature % 3 == 0 ? 0xA55B : 0xA55A);
@@ -287,13 +479,22 @@ std::optional<std::string> run_slot_input(const uint8_t* data, size_t size, Slot
     return std::string("init: ") + e.what();
   }
   if (stats) ++stats->inputs;
-  Checker checker(host);
-  for (int n = 0; n < kMaxCalls && !in.empty(); ++n) {
+  Checker checker(host, twin, s.was, s.twin_was);
+  std::optional<std::string> fault;
+  for (int n = 0; n < kMaxCalls && !in.empty() && !fault; ++n) {
     const uint8_t slot = in.u8() % slot_count;
     if (!slot_info(slot).built) continue;
-    if (auto fault = checker.call(slot, in, stats)) return fault;
+    fault = checker.call(slot, in, stats);
   }
-  return std::nullopt;
+  if (twin && stats) {
+    uint16_t o = stack.stack_bottom;
+    while (o < stack.stack_top &&
+           twin->machine().memory.read8(twin->load_segment(), o) == kStackPattern)
+      ++o;
+    stats->stack_high_water =
+        std::max(stats->stack_high_water, static_cast<uint16_t>(stack.stack_top - o));
+  }
+  return fault;
 }
 
 }  // namespace egadrv::fuzz
