@@ -312,6 +312,7 @@ void X86Cpu::flush_if_code_changed() {
     code_seen_.assign(now, now + image_.bytes);
     return;
   }
+  if (std::memcmp(code_seen_.data(), now, image_.bytes) == 0) return;
   // The emulator notices the guest's own writes to code, not the host's
   // (which go straight to the bytes): drop its translations of every run of
   // bytes the host changed since the last call ended.

@@ -27,13 +27,24 @@ bool is_png(const std::string& file, uint32_t width, uint32_t height) {
   return word(16) == width && word(20) == height;
 }
 
+// "0x...." for the paragraphs the built-in genuine image reports it occupies.
+std::string genuine_paragraphs() {
+  char paragraphs[16];
+  std::snprintf(paragraphs, sizeof paragraphs, "0x%04x",
+                static_cast<unsigned>(
+                    (host::MzImage::parse(host::genuine_image_file()).module.size() + 15) / 16));
+  return paragraphs;
+}
+
+// By default the tool runs the genuine image on the x86 CPU.
 TEST(Cli, RunWritesEveryOutputAskedFor) {
   TempDir dir;
   dir.write("s.egs", "init 0xA55B\nno_op 1 2 3\n");
   const auto r = run_tool(dir, std::string("run s.egs ") + kAllOutputs + " --aspect");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_TRUE(r.out.starts_with("init -> 0x0452 interface_code=0x000d")) << r.out;
+  EXPECT_TRUE(r.out.starts_with("init -> " + genuine_paragraphs() + " interface_code=0x000d"))
+      << r.out;
   EXPECT_TRUE(is_png(dir.read("s.png"), 640, 480));
   EXPECT_EQ(dir.read("s.pbm").size(), 11u + 28000);
   EXPECT_EQ(dir.read("s.planes").size(), 262144u);
@@ -119,16 +130,14 @@ TEST(Cli, ImageWritesTheDriverImagesThatRunLoads) {
   const std::vector<uint8_t> expected = host::build_driver_image().serialize();
   EXPECT_TRUE(dir.read("model.exe") == std::string(expected.begin(), expected.end()));
 
-  const auto good = run_tool(dir, "run --image model.exe s.egs --pbm s.pbm");
+  const auto good = run_tool(dir, "run --cpu model --image model.exe s.egs --pbm s.pbm");
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_TRUE(good.out.starts_with("init -> 0x0452")) << good.out;
-  char paragraphs[16];
-  std::snprintf(paragraphs, sizeof paragraphs, "0x%04x",
-                static_cast<unsigned>((host::MzImage::parse(genuine).module.size() + 15) / 16));
-  for (const char* args : {"run --cpu x86 --image drv.exe s.egs", "run --cpu x86 s.egs"}) {
+  for (const char* args : {"run --cpu x86 --image drv.exe s.egs", "run --cpu x86 s.egs",
+                           "run --image drv.exe s.egs"}) {
     const auto x86 = run_tool(dir, args);
     EXPECT_EQ(x86.status, 0) << x86.err;
-    EXPECT_TRUE(x86.out.starts_with(std::string("init -> ") + paragraphs)) << x86.out;
+    EXPECT_TRUE(x86.out.starts_with("init -> " + genuine_paragraphs())) << x86.out;
   }
 
   dir.write("cut.exe", dir.read("model.exe").substr(0, 1000));

@@ -34,7 +34,8 @@ constexpr const char* kUsage =
     "         --trace FILE   every port write, video access and BIOS/DOS call\n"
     "         --capture FILE  the scan lines of the last capture_rows, as PBM\n"
     "         (FILE - is standard output)\n"
-    "CPU:     --cpu model|x86  the model CPU (model image) or the x86 CPU (genuine image)\n"
+    "CPU:     --cpu x86|model  the x86 CPU (genuine image, the default) or the model CPU\n"
+    "                          (model image)\n"
     "         --image FILE     run this image file instead, on the CPU chosen\n";
 
 // Inputs larger than this are refused rather than read (a script or image
@@ -124,7 +125,7 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
                 std::ostream& out, std::ostream& err) {
   RunOptions options = base_options;
   options.trace = o.trace.has_value();
-  options.cpu = o.cpu.value_or(host::CpuKind::model);
+  options.cpu = o.cpu.value_or(host::CpuKind::x86);
   if (o.image) {
     const std::string bytes = read_input(*o.image);
     options.image = std::vector<uint8_t>(bytes.begin(), bytes.end());
