@@ -127,9 +127,11 @@ constexpr uint8_t kStackPattern = 0x5A;
 
 // Memory that nothing of the driver's may read: the interrupt table, the
 // BIOS data area and DOS's own memory below the first block, and the upper
-// memory above video memory. On the x86 CPU it is filled with bytes that
-// differ from the model machine's (zeros), so that a stray read there which
-// matters to what the driver does shows as a difference between the two.
+// memory above video memory. In differential mode it holds varied bytes
+// rather than zeros, on both machines alike (the lockstep carries the
+// model's memory over to the x86 machine before every call): a read on the
+// x86 CPU from there instead of from where the model CPU read then most
+// likely gives other bytes, and the lockstep sees it in what the call did.
 constexpr Range kUnreadableLow{0x00000, 0x004F0};  // up to the CPUs' return address
 constexpr Range kUnreadableDos{0x00500, uint32_t{Dos::kFirstMcb} << 4};
 constexpr Range kUnreadableHigh{0xB0000, pcmodel::Memory::kSize};
@@ -171,8 +173,7 @@ class Checker {
   Host& host_;
   Host* twin_;
   // The blocks each host owns once the driver is initialised: its stack,
-  // its data, the image's block and, in step with the x86 CPU, the block
-  // with which the model host lines its smaller image up with the genuine one.
+  // its data and the image's block.
   std::vector<uint16_t> host_blocks_, twin_blocks_;
   uint16_t zoom_table_before_ = 0;
   uint16_t work_buffer_before_ = 0;
@@ -271,8 +272,7 @@ std::optional<std::string> Checker::call(uint8_t slot, Bytes& in, SlotFuzzStats*
 
   // Every check again on the x86 CPU's machine, whose memory accesses are
   // not logged: its writes by comparing all its memory with the snapshot;
-  // its reads through the bytes fill_unreadable put where nothing may be
-  // read, which the lockstep would see in what the call did.
+  // its reads only through what they lead to (see fill_unreadable).
   const std::string x86 = label + " (x86 CPU): ";
   if (auto fault = check_accesses(*twin_, *twin_was, slot, nullptr, seconds)) return x86 + *fault;
   const auto twin_chain = twin_->machine().dos.blocks();
@@ -467,6 +467,7 @@ std::optional<std::string> run_slot_input(const uint8_t* data, size_t size, Slot
   if (twin) {
     if (twin->data_segment() != host.data_segment())
       return std::string("the two hosts' data blocks lie at different paragraphs");
+    fill_unreadable(host.machine().memory);
     fill_unreadable(twin->machine().memory);
     stack = host::genuine_image_layout(twin->image().module);
     for (uint16_t o = stack.stack_bottom; o < stack.stack_top; ++o)
