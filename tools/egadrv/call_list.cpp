@@ -5,6 +5,7 @@
 
 #include "driver/frame/load_request.h"
 #include "egadrv/call_placement.h"
+#include "egadrv/script_file.h"
 #include "host/data_layout.h"
 
 namespace egadrv::tool {
@@ -151,6 +152,15 @@ DosResults parse_results(std::string_view bytes) {
     r.calls.push_back(std::move(c));
   }
   return r;
+}
+
+CallList compile_script_file(const std::string& path) {
+  const Script script = read_script_file(path);
+  try {
+    return compile_calls(script);
+  } catch (const ScriptError& e) {
+    throw located(path, e);
+  }
 }
 
 }  // namespace egadrv::tool

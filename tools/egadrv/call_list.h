@@ -40,6 +40,10 @@ inline constexpr uint32_t kCallListDataBytes = 0xFFFF;
 // not fit.
 CallList compile_calls(const Script& script);
 
+// Reads, parses and compiles the script at `path`; throws ToolError: cannot
+// read, or FILE:LINE:COL at a fault.
+CallList compile_script_file(const std::string& path);
+
 // CALLS.BIN, the file the DOS host program reads.
 std::string serialize_call_list(const CallList& list);
 

@@ -204,50 +204,14 @@ int image(const std::vector<std::string>& args, std::ostream& out) {
   return kExitOk;
 }
 
-const char* kind_name(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::word:
-      return "word";
-    case ArgKind::flag:
-      return "flag";
-    case ArgKind::text_in:
-      return "text_in";
-    case ArgKind::counted_in:
-      return "counted_in";
-    case ArgKind::data_in:
-      return "data_in";
-    case ArgKind::word_out:
-      return "word_out";
-    case ArgKind::byte_out:
-      return "byte_out";
-    case ArgKind::capture_out:
-      return "capture_out";
-  }
-  return "?";
-}
-
-const char* result_name(ResultKind kind) {
-  switch (kind) {
-    case ResultKind::none:
-      return "none";
-    case ResultKind::word:
-      return "word";
-    case ResultKind::byte:
-      return "byte";
-    case ResultKind::far:
-      return "far";
-  }
-  return "?";
-}
-
 int slots(const std::vector<std::string>& args, std::ostream& out) {
   if (args.size() != 1) throw ToolError::usage("slots takes no arguments");
   for (uint8_t k = 0; k < slot_count; ++k) {
     const SlotInfo& info = slot_info(k);
     out << static_cast<int>(k) << " " << info.name;
     for (uint8_t i = 0; i < info.arg_count; ++i)
-      out << " " << info.args[i].name << ":" << kind_name(info.args[i].kind);
-    if (info.result != ResultKind::none) out << " -> " << result_name(info.result);
+      out << " " << info.args[i].name << ":" << arg_kind_name(info.args[i].kind);
+    if (info.result != ResultKind::none) out << " -> " << result_kind_name(info.result);
     if (!info.built) out << "  (not built yet)";
     out << "\n";
   }

@@ -3,7 +3,6 @@
 #include "egadrv/call_list.h"
 #include "egadrv/command_options.h"
 #include "egadrv/output_files.h"
-#include "egadrv/script_file.h"
 #include "egadrv/tool_error.h"
 
 namespace egadrv::tool {
@@ -15,13 +14,7 @@ int compile_command(const std::vector<std::string>& args, std::ostream& out) {
                                                 : "compile takes one SCRIPT");
   if (!o.file("-o")) throw ToolError::usage("compile needs -o FILE");
   const std::string& path = o.positional[0];
-  const Script script = read_script_file(path);
-  CallList list;
-  try {
-    list = compile_calls(script);
-  } catch (const ScriptError& e) {
-    throw located(path, e);
-  }
+  const CallList list = compile_script_file(path);
   write_output_files({{*o.file("-o"), serialize_call_list(list)}}, out);
   return kExitOk;
 }

@@ -8,7 +8,6 @@
 #include "egadrv/file_input.h"
 #include "egadrv/output_files.h"
 #include "egadrv/screen_outputs.h"
-#include "egadrv/script_file.h"
 #include "egadrv/tool_error.h"
 #include "host/genuine_image.h"
 #include "pcmodel/ega_adapter.h"
@@ -46,13 +45,7 @@ int dosbox_command(const std::vector<std::string>& args, std::ostream& out, std:
   const bool output_on_stdout = has_standard_output(output_paths);
 
   const std::string& path = o.positional[0];
-  const Script script = read_script_file(path);
-  CallList list;
-  try {
-    list = compile_calls(script);
-  } catch (const ScriptError& e) {
-    throw located(path, e);
-  }
+  const CallList list = compile_script_file(path);
   std::string image;
   std::string image_name = "built-in image";
   if (const std::string* file = o.file("--image")) {

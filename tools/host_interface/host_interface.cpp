@@ -16,28 +16,6 @@ std::string hex4(uint16_t value) {
   return text;
 }
 
-const char* kind_name(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::word:
-      return "word";
-    case ArgKind::flag:
-      return "flag";
-    case ArgKind::text_in:
-      return "text_in";
-    case ArgKind::counted_in:
-      return "counted_in";
-    case ArgKind::data_in:
-      return "data_in";
-    case ArgKind::word_out:
-      return "word_out";
-    case ArgKind::byte_out:
-      return "byte_out";
-    case ArgKind::capture_out:
-      return "capture_out";
-  }
-  return "?";
-}
-
 const char* result_text(ResultKind kind) {
   switch (kind) {
     case ResultKind::none:
@@ -209,7 +187,8 @@ std::string markdown() {
     const SlotInfo& info = slot_info(k);
     std::string args;
     for (uint8_t i = 0; i < info.arg_count; ++i)
-      args += std::string(i ? ", " : "") + info.args[i].name + ":" + kind_name(info.args[i].kind);
+      args +=
+          std::string(i ? ", " : "") + info.args[i].name + ":" + arg_kind_name(info.args[i].kind);
     if (args.empty()) args = "none";
     text += "| " + std::to_string(k) + " | `" + info.name + "` | " + args + " | " +
             std::to_string(info.words) + " | " + std::to_string(2 * info.words) + " | " +

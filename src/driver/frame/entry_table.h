@@ -23,6 +23,43 @@ enum class ArgKind : uint8_t {
 
 enum class ResultKind : uint8_t { none, word, byte, far };
 
+// The kinds' names, as the slot list spells them.
+inline constexpr const char* arg_kind_name(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::word:
+      return "word";
+    case ArgKind::flag:
+      return "flag";
+    case ArgKind::text_in:
+      return "text_in";
+    case ArgKind::counted_in:
+      return "counted_in";
+    case ArgKind::data_in:
+      return "data_in";
+    case ArgKind::word_out:
+      return "word_out";
+    case ArgKind::byte_out:
+      return "byte_out";
+    case ArgKind::capture_out:
+      return "capture_out";
+  }
+  return "?";
+}
+
+inline constexpr const char* result_kind_name(ResultKind kind) {
+  switch (kind) {
+    case ResultKind::none:
+      return "none";
+    case ResultKind::word:
+      return "word";
+    case ResultKind::byte:
+      return "byte";
+    case ResultKind::far:
+      return "far";
+  }
+  return "?";
+}
+
 inline constexpr bool is_far(ArgKind kind) {
   return kind >= ArgKind::text_in;
 }
