@@ -47,75 +47,53 @@ class Pc {
         : [value] "q"(value), [stride] "r"(stride)
         : "memory");
   }
-  // Dashed walks take the plain loop; solid ones one of three tight loops:
-  // the bit rotates right (or left) and carries into the byte offset.
+  // Dashed walks take the plain loop; solid ones one loop in three forms,
+  // by what each point's step and a diagonal step add: the bit rotates
+  // right (or left) and carries into the byte offset, or the offset moves a
+  // row.
   void vram_line_walk(const LineWalk& w) {
     if (w.dashes) return walk_line(*this, w);
     uint16_t offset = w.offset, points = w.points;
     int16_t e = w.error;
     uint8_t bit = w.bit, latched;
+    const uint16_t row_step = w.minor_forward ? 80 : static_cast<uint16_t>(0 - 80);
+// clang-format off
+#define EGADRV_BIT_RIGHT "rorb $1, %[bit]\n\tadcw $0, %%di\n\t"
+#define EGADRV_BIT_LEFT "rolb $1, %[bit]\n\tsbbw $0, %%di\n\t"
+#define EGADRV_NEXT_ROW "addw $80, %%di\n\t"
+#define EGADRV_ROW_STEP "addw %[row_step], %%di\n\t"
+#define EGADRV_WALK(each_point, diagonal_step)                                              \
+  __asm__ volatile(                                                                       \
+      "1:\n\t"                                                                            \
+      "movb %%gs:(%%di), %[latched]\n\t"                                                  \
+      "movb %[bit], %%gs:(%%di)\n\t"                                                      \
+      each_point                                                                          \
+      "testw %[e], %[e]\n\t"                                                              \
+      "jg 2f\n\t"                                                                         \
+      "addw %[straight], %[e]\n\t"                                                        \
+      "loop 1b\n\t"                                                                       \
+      "jmp 3f\n"                                                                          \
+      "2:\n\t"                                                                            \
+      diagonal_step                                                                       \
+      "addw %[diagonal], %[e]\n\t"                                                        \
+      "loop 1b\n"                                                                         \
+      "3:"                                                                                \
+      : "+D"(offset), "+c"(points), [e] "+r"(e), [bit] "+q"(bit), [latched] "=&q"(latched) \
+      : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal), [row_step] "rm"(row_step) \
+      : "cc", "memory")
+    // clang-format on
     if (w.x_major) {
-      const uint16_t row_step = w.minor_forward ? 80 : static_cast<uint16_t>(0 - 80);
-      __asm__ volatile(
-          "1:\n\t"
-          "movb %%gs:(%%di), %[latched]\n\t"
-          "movb %[bit], %%gs:(%%di)\n\t"
-          "rorb $1, %[bit]\n\t"
-          "adcw $0, %%di\n\t"
-          "testw %[e], %[e]\n\t"
-          "jg 2f\n\t"
-          "addw %[straight], %[e]\n\t"
-          "loop 1b\n\t"
-          "jmp 3f\n"
-          "2:\n\t"
-          "addw %[row_step], %%di\n\t"
-          "addw %[diagonal], %[e]\n\t"
-          "loop 1b\n"
-          "3:"
-          : "+D"(offset), "+c"(points), [e] "+r"(e), [bit] "+q"(bit), [latched] "=&q"(latched)
-          : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal), [row_step] "rm"(row_step)
-          : "cc", "memory");
+      EGADRV_WALK(EGADRV_BIT_RIGHT, EGADRV_ROW_STEP);
     } else if (w.minor_forward) {
-      __asm__ volatile(
-          "1:\n\t"
-          "movb %%gs:(%%di), %[latched]\n\t"
-          "movb %[bit], %%gs:(%%di)\n\t"
-          "addw $80, %%di\n\t"
-          "testw %[e], %[e]\n\t"
-          "jg 2f\n\t"
-          "addw %[straight], %[e]\n\t"
-          "loop 1b\n\t"
-          "jmp 3f\n"
-          "2:\n\t"
-          "rorb $1, %[bit]\n\t"
-          "adcw $0, %%di\n\t"
-          "addw %[diagonal], %[e]\n\t"
-          "loop 1b\n"
-          "3:"
-          : "+D"(offset), "+c"(points), [e] "+r"(e), [bit] "+q"(bit), [latched] "=&q"(latched)
-          : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal)
-          : "cc", "memory");
+      EGADRV_WALK(EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT);
     } else {
-      __asm__ volatile(
-          "1:\n\t"
-          "movb %%gs:(%%di), %[latched]\n\t"
-          "movb %[bit], %%gs:(%%di)\n\t"
-          "addw $80, %%di\n\t"
-          "testw %[e], %[e]\n\t"
-          "jg 2f\n\t"
-          "addw %[straight], %[e]\n\t"
-          "loop 1b\n\t"
-          "jmp 3f\n"
-          "2:\n\t"
-          "rolb $1, %[bit]\n\t"
-          "sbbw $0, %%di\n\t"
-          "addw %[diagonal], %[e]\n\t"
-          "loop 1b\n"
-          "3:"
-          : "+D"(offset), "+c"(points), [e] "+r"(e), [bit] "+q"(bit), [latched] "=&q"(latched)
-          : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal)
-          : "cc", "memory");
+      EGADRV_WALK(EGADRV_NEXT_ROW, EGADRV_BIT_LEFT);
     }
+#undef EGADRV_WALK
+#undef EGADRV_BIT_RIGHT
+#undef EGADRV_BIT_LEFT
+#undef EGADRV_NEXT_ROW
+#undef EGADRV_ROW_STEP
   }
   // A glyph's eight rows, unrolled; a row's two parts come from one shift
   // of the row in AH by k: AH keeps its high part, AL receives its low bits
@@ -150,8 +128,12 @@ class Pc {
           : "cc", "memory");
     }
   }
-  void seq_write(uint8_t index, uint8_t value) { out_pair(seq_index_port, index, value); }
-  void gc_write(uint8_t index, uint8_t value) { out_pair(gc_index_port, index, value); }
+  void seq_write(uint8_t index, uint8_t value) {
+    out_pair(seq_index_port, index, value);
+  }
+  void gc_write(uint8_t index, uint8_t value) {
+    out_pair(gc_index_port, index, value);
+  }
 
   DosResult dos_allocate(uint16_t paragraphs) {
     uint16_t ax = 0x4800, bx = paragraphs;
@@ -185,8 +167,12 @@ class Pc {
     __asm__ volatile("int $0x10" : "+a"(ax), "+b"(bx) : : "cc", "memory");
     return {static_cast<uint8_t>(ax), static_cast<uint8_t>(bx >> 8)};
   }
-  void bios_set_mode(uint8_t mode) { int10(static_cast<uint16_t>(0x0000 | mode), 0, 0); }
-  void bios_select_page(uint8_t page) { int10(static_cast<uint16_t>(0x0500 | page), 0, 0); }
+  void bios_set_mode(uint8_t mode) {
+    int10(static_cast<uint16_t>(0x0000 | mode), 0, 0);
+  }
+  void bios_select_page(uint8_t page) {
+    int10(static_cast<uint16_t>(0x0500 | page), 0, 0);
+  }
   void bios_set_cursor(uint8_t page, uint8_t row, uint8_t col) {
     int10(0x0200, static_cast<uint16_t>(page << 8), static_cast<uint16_t>((row << 8) | col));
   }
