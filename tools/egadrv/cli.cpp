@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "driver/frame/entry_table.h"
+#include "egadrv/command_options.h"
 #include "egadrv/compile_command.h"
 #include "egadrv/demo_script.h"
 #include "egadrv/dosbox_command.h"
@@ -59,47 +60,35 @@ enum Allowed : unsigned {
 };
 
 Options parse_options(const std::vector<std::string>& args, unsigned allowed) {
-  Options o;
-  bool options_end = false;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (options_end || a.empty() || a[0] != '-' || a == "-") {
-      o.positional.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      options_end = true;
-      continue;
-    }
-    std::optional<std::string>* target = nullptr;
-    if (a == "-o" && (allowed & (kOutputs | kPngOnly))) target = &o.png;
-    if (a == "--pbm" && (allowed & kOutputs)) target = &o.pbm;
-    if (a == "--planes" && (allowed & kOutputs)) target = &o.planes;
-    if (a == "--trace" && (allowed & kOutputs)) target = &o.trace;
-    if (a == "--capture" && (allowed & kOutputs)) target = &o.capture;
-    if (a == "--image" && (allowed & kImageIn)) target = &o.image;
-    if (a == "--aspect" && (allowed & kOutputs)) {
-      o.aspect = true;
-      continue;
-    }
-    if (a == "--model" && (allowed & kModel)) {
-      o.model_image = true;
-      continue;
-    }
-    if (a == "--cpu" && (allowed & kCpu)) {
-      if (o.cpu) throw ToolError::usage("option --cpu given twice");
-      const std::string name = i + 1 < args.size() ? args[++i] : "";
-      if (name != "model" && name != "x86")
-        throw ToolError::usage("option --cpu needs x86 or model");
-      o.cpu = name == "x86" ? host::CpuKind::x86 : host::CpuKind::model;
-      continue;
-    }
-    if (target == nullptr) throw ToolError::usage("unknown option '" + a + "' for " + args[0]);
-    if (i + 1 == args.size() || args[i + 1].empty())
-      throw ToolError::usage("option " + a + " needs a file name");
-    if (*target) throw ToolError::usage("option " + a + " given twice");
-    *target = args[++i];
+  std::vector<ValueOption> values;
+  std::vector<std::string_view> flags;
+  if (allowed & (kOutputs | kPngOnly)) values.push_back("-o");
+  if (allowed & kOutputs) {
+    values.insert(values.end(), {"--pbm", "--planes", "--trace", "--capture"});
+    flags.push_back("--aspect");
   }
+  if (allowed & kImageIn) values.push_back("--image");
+  if (allowed & kCpu) values.push_back({"--cpu", "x86 or model"});
+  if (allowed & kModel) flags.push_back("--model");
+  const CommandOptions c = parse_command_options(args, values, flags);
+
+  Options o;
+  const auto take = [&](std::string_view option, std::optional<std::string>& into) {
+    if (const std::string* value = c.file(option)) into = *value;
+  };
+  take("-o", o.png);
+  take("--pbm", o.pbm);
+  take("--planes", o.planes);
+  take("--trace", o.trace);
+  take("--capture", o.capture);
+  take("--image", o.image);
+  o.aspect = c.flag("--aspect");
+  o.model_image = c.flag("--model");
+  if (const std::string* cpu = c.file("--cpu")) {
+    if (*cpu != "model" && *cpu != "x86") throw ToolError::usage("option --cpu needs x86 or model");
+    o.cpu = *cpu == "x86" ? host::CpuKind::x86 : host::CpuKind::model;
+  }
+  o.positional = c.positional;
   return o;
 }
 

@@ -7,8 +7,8 @@
 namespace egadrv::tool {
 
 CommandOptions parse_command_options(const std::vector<std::string>& args,
-                                     std::initializer_list<std::string_view> file_options,
-                                     std::initializer_list<std::string_view> flag_options) {
+                                     std::span<const ValueOption> value_options,
+                                     std::span<const std::string_view> flag_options) {
   CommandOptions o;
   bool options_end = false;
   for (size_t i = 1; i < args.size(); ++i) {
@@ -25,10 +25,12 @@ CommandOptions parse_command_options(const std::vector<std::string>& args,
       o.flags.insert(a);
       continue;
     }
-    if (std::find(file_options.begin(), file_options.end(), a) == file_options.end())
+    const auto option = std::find_if(value_options.begin(), value_options.end(),
+                                     [&](const ValueOption& v) { return v.name == a; });
+    if (option == value_options.end())
       throw ToolError::usage("unknown option '" + a + "' for " + args[0]);
     if (i + 1 == args.size() || args[i + 1].empty())
-      throw ToolError::usage("option " + a + " needs a file name");
+      throw ToolError::usage("option " + a + " needs " + std::string(option->needs));
     if (o.files.contains(a)) throw ToolError::usage("option " + a + " given twice");
     o.files.emplace(a, args[++i]);
   }

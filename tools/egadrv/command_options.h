@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +25,25 @@ struct CommandOptions {
   bool flag(std::string_view option) const { return flags.contains(option); }
 };
 
+// An option followed by its value, and what a missing value is called in
+// the error ("option -o needs a file name").
+struct ValueOption {
+  constexpr ValueOption(const char* option, const char* value_is = "a file name")
+      : name(option), needs(value_is) {}
+  std::string_view name;
+  std::string_view needs;
+};
+
 // Parses args[1..] (args[0] is the command). Throws ToolError::usage for an
-// unknown option, a missing file name or an option given twice.
+// unknown option, a missing value or an option given twice.
 CommandOptions parse_command_options(const std::vector<std::string>& args,
-                                     std::initializer_list<std::string_view> file_options,
-                                     std::initializer_list<std::string_view> flag_options = {});
+                                     std::span<const ValueOption> value_options,
+                                     std::span<const std::string_view> flag_options);
+inline CommandOptions parse_command_options(
+    const std::vector<std::string>& args, std::initializer_list<ValueOption> value_options,
+    std::initializer_list<std::string_view> flag_options = {}) {
+  return parse_command_options(args, std::span(value_options.begin(), value_options.size()),
+                               std::span(flag_options.begin(), flag_options.size()));
+}
 
 }  // namespace egadrv::tool
