@@ -70,12 +70,7 @@ add_custom_command(
   VERBATIM)
 
 set(GENUINE_IMAGE_CPP ${CMAKE_CURRENT_BINARY_DIR}/generated/genuine_image_file.cpp)
-add_custom_command(
-  OUTPUT ${GENUINE_IMAGE_CPP}
-  COMMAND ${CMAKE_COMMAND} -DINPUT=${EGADRV_GENUINE_IMAGE} -DOUTPUT=${GENUINE_IMAGE_CPP}
-          -DHEADER=host/genuine_image.h -DFUNCTION=genuine_image_file
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_binary.cmake
-  DEPENDS ${EGADRV_GENUINE_IMAGE} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_binary.cmake
-  COMMENT "Embedding the genuine image"
-  VERBATIM)
+egadrv_embed(OUTPUT ${GENUINE_IMAGE_CPP} INPUT ${EGADRV_GENUINE_IMAGE} SCRIPT embed_binary
+             HEADER host/genuine_image.h FUNCTION genuine_image_file
+             COMMENT "Embedding the genuine image")
 add_custom_target(egadrv_genuine_image DEPENDS ${EGADRV_GENUINE_IMAGE})
