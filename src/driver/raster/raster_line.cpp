@@ -21,16 +21,6 @@ namespace {
 // touched. A horizontal line with x1 > x2 or a vertical one with y1 > y2 is
 // drawn between the same two ends, as if given in order.
 
-void horizontal_line(Pc& pc, int16_t x1, int16_t x2, int16_t y) {
-  if (x1 > x2) {
-    swap_values(x1, x2);
-  }
-  if (!y_on_screen(y) || x1 > max_x || x2 < 0) return;
-  x1 = clamp<int16_t>(x1, 0, max_x);
-  x2 = clamp<int16_t>(x2, 0, max_x);
-  write_row_pattern(pc, pixel_address(x1, y), x1, x2, 0x00);
-}
-
 void vertical_line(Pc& pc, int16_t x, int16_t y1, int16_t y2) {
   if (y1 > y2) {
     swap_values(y1, y2);
@@ -93,6 +83,19 @@ void diagonal_line(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 }  // namespace
 
+RowPattern screen_row(int16_t x1, int16_t x2) {
+  if (x1 > x2) {
+    swap_values(x1, x2);
+  }
+  if (x1 > max_x || x2 < 0) return RowPattern{};
+  return row_pattern(clamp<int16_t>(x1, 0, max_x), clamp<int16_t>(x2, 0, max_x), 0x00);
+}
+
+void raster_screen_row(Driver& d, const RowPattern& row, int16_t y) {
+  apply_draw_mode(d);
+  if (y_on_screen(y)) write_row(d.pc, row_offsets.entry[y], row);
+}
+
 void plot_point(Driver& d, int16_t x, int16_t y) {
   apply_draw_mode(d);
   plot_pixel(d, x, y);
@@ -111,11 +114,11 @@ void plot_pixel(Driver& d, int16_t x, int16_t y) {
 }
 
 void raster_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  apply_draw_mode(d);
   if (y1 == y2) {
-    horizontal_line(d.pc, x1, x2, y1);
+    raster_screen_row(d, screen_row(x1, x2), y1);
     return;
   }
+  apply_draw_mode(d);
   if (x1 == x2) {
     vertical_line(d.pc, x1, y1, y2);
     return;

@@ -89,11 +89,37 @@ DeviceLine dashed_line_segment(Driver& d, int16_t dx, int16_t dy) {
 }
 
 void line_rel(Driver& d, int16_t dx, int16_t dy) {
+  const DrawState& s = d.draw;
+  if (dy == 0) {
+    draw_world_row(d, world_row(d, s.current_x, add16(s.current_x, dx)), s.current_y);
+    return;
+  }
   const DeviceLine l = solid_line_segment(d, dx, dy);
   if (l.kind == DeviceLineKind::point)
     plot_point(d, l.a.x, l.a.y);
   else if (l.kind == DeviceLineKind::line)
     raster_line(d, l.a.x, l.a.y, l.b.x, l.b.y);
+}
+
+// The run is clipped as clip_horizontal clips it (a run of one point as
+// clip_vertical would, which comes to the same), and its ends are mapped
+// and ordered as solid_line_segment and raster_line order them; which scan
+// line it lands on is left to draw_world_row.
+WorldRow world_row(Driver& d, int16_t x1, int16_t x2) {
+  const DrawState& s = d.draw;
+  WorldRow row{x2, false, {}};
+  int16_t first, last;
+  if (!clamp_run(x1, x2, s.clip_xmin, s.clip_xmax, first, last)) return row;
+  row.in_window = true;
+  row.device = screen_row(map_x(d, first), map_x(d, last));
+  return row;
+}
+
+void draw_world_row(Driver& d, const WorldRow& row, int16_t y) {
+  const DrawState& s = d.draw;
+  move_to(d, row.end, y);
+  if (!row.in_window || y < s.clip_ymin || y > s.clip_ymax) return;
+  raster_screen_row(d, row.device, map_y(d, y));
 }
 
 void line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
