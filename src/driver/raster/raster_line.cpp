@@ -83,19 +83,6 @@ void diagonal_line(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 }  // namespace
 
-RowPattern screen_row(int16_t x1, int16_t x2) {
-  if (x1 > x2) {
-    swap_values(x1, x2);
-  }
-  if (x1 > max_x || x2 < 0) return RowPattern{};
-  return row_pattern(clamp<int16_t>(x1, 0, max_x), clamp<int16_t>(x2, 0, max_x), 0x00);
-}
-
-void raster_screen_row(Driver& d, const RowPattern& row, int16_t y) {
-  apply_draw_mode(d);
-  if (y_on_screen(y)) write_row(d.pc, row_offsets.entry[y], row);
-}
-
 void plot_point(Driver& d, int16_t x, int16_t y) {
   apply_draw_mode(d);
   plot_pixel(d, x, y);
@@ -114,11 +101,11 @@ void plot_pixel(Driver& d, int16_t x, int16_t y) {
 }
 
 void raster_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  apply_draw_mode(d);
   if (y1 == y2) {
-    raster_screen_row(d, screen_row(x1, x2), y1);
+    if (y_on_screen(y1)) write_row(d.pc, row_offsets.entry[y1], row_pattern(x1, x2, 0x00));
     return;
   }
-  apply_draw_mode(d);
   if (x1 == x2) {
     vertical_line(d.pc, x1, y1, y2);
     return;

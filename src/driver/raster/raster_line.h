@@ -2,8 +2,6 @@
 
 #include <stdint.h>
 
-#include "driver/raster/row_pattern.h"
-
 namespace egadrv {
 
 struct Driver;
@@ -19,12 +17,5 @@ void prepare_plotting(Driver& d);                  // apply_draw_mode for plot_p
 void plot_pixel(Driver& d, int16_t x, int16_t y);  // one pixel, no register writes
 void raster_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void dashed_raster_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-
-// A horizontal line from column x1 to x2 (in either order) cut to the
-// screen once, for drawing on any number of scan lines (the empty pattern
-// when it misses the screen): raster_screen_row(d, screen_row(x1, x2), y)
-// does what raster_line(d, x1, y, x2, y) does, the draw mode included.
-RowPattern screen_row(int16_t x1, int16_t x2);
-void raster_screen_row(Driver& d, const RowPattern& row, int16_t y);
 
 }  // namespace egadrv

@@ -6,13 +6,14 @@
 
 namespace egadrv {
 
-// The bytes of the pixels x1..x2 (0 <= x1 <= x2 <= 639) of a scan line,
-// worked out once for any number of scan lines: a partial first byte, whole
-// bytes, a partial last byte, each read and then written. A mask of 0 stands
-// for no such byte (a partial byte has at least one pixel); every mask,
-// 0xFF for the whole bytes, is XORed with `flip` as it is written: 0x00
-// writes the masks, 0xFF their complements (for AND). The empty pattern,
-// all zero, writes nothing.
+// The bytes of the pixels x1..x2 (in either order) of a scan line that lie
+// on the screen, worked out once for any number of scan lines: a partial
+// first byte, whole bytes, a partial last byte, each read and then written.
+// A mask of 0 stands for no such byte (a partial byte has at least one
+// pixel); every mask, 0xFF for the whole bytes, is XORed with `flip` as it
+// is written: 0x00 writes the masks, 0xFF their complements (for AND). A
+// run that misses the screen gets the empty pattern, all zero, which writes
+// nothing.
 struct RowPattern {
   uint16_t column;  // the byte holding x1, within its scan line
   uint16_t whole;

@@ -3,7 +3,10 @@
 #include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
+#include "driver/raster/adapter_setup.h"
+#include "driver/raster/frame_buffer.h"
 #include "driver/raster/raster_line.h"
+#include "driver/raster/screen_bounds.h"
 #include "driver/state/draw_state_ops.h"
 #include "driver/state/line_clipper.h"
 #include "driver/state/mapping.h"
@@ -102,16 +105,21 @@ void line_rel(Driver& d, int16_t dx, int16_t dy) {
 }
 
 // The run is clipped as clip_horizontal clips it (a run of one point as
-// clip_vertical would, which comes to the same), and its ends are mapped
-// and ordered as solid_line_segment and raster_line order them; which scan
-// line it lands on is left to draw_world_row.
+// clip_vertical would, which comes to the same), its ends are mapped, and
+// the pattern between them is the one raster_line writes; which scan line
+// it lands on is left to draw_world_row.
 WorldRow world_row(Driver& d, int16_t x1, int16_t x2) {
   const DrawState& s = d.draw;
   WorldRow row{x2, false, {}};
-  int16_t first, last;
-  if (!clamp_run(x1, x2, s.clip_xmin, s.clip_xmax, first, last)) return row;
+  if (x1 > x2) {
+    swap_values(x1, x2);
+  }
+  if (x1 > s.clip_xmax || x2 < s.clip_xmin) return row;
+  x1 = max(x1, s.clip_xmin);
+  x2 = min(x2, s.clip_xmax);
+  if (x1 > x2) return row;
   row.in_window = true;
-  row.device = screen_row(map_x(d, first), map_x(d, last));
+  row.device = row_pattern(map_x(d, x1), map_x(d, x2), 0x00);
   return row;
 }
 
@@ -119,7 +127,9 @@ void draw_world_row(Driver& d, const WorldRow& row, int16_t y) {
   const DrawState& s = d.draw;
   move_to(d, row.end, y);
   if (!row.in_window || y < s.clip_ymin || y > s.clip_ymax) return;
-  raster_screen_row(d, row.device, map_y(d, y));
+  apply_draw_mode(d);
+  const int16_t device_y = map_y(d, y);
+  if (y_on_screen(device_y)) write_row(d.pc, row_offsets.entry[device_y], row.device);
 }
 
 void line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -2,7 +2,7 @@
 
 #include <stdint.h>
 
-#include "driver/raster/raster_line.h"
+#include "driver/raster/row_pattern.h"
 #include "driver/state/mapping.h"
 
 namespace egadrv {
