@@ -153,7 +153,7 @@ extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init() {
 // offset 0, then the far pointer to the adapter description, whose segment
 // word (0 here) the loader's one fix-up turns into the load paragraph.
 // After the notice, at 0x57, the image tells tools where its own parts lie:
-// its private stack and its end.
+// its private stack (past the load module's end) and the module's end.
 __asm__(
     ".section .image.head,\"a\",@progbits\n"
     ".globl image_start\n"
@@ -163,7 +163,7 @@ __asm__(
     "  .long image_description\n"
 
     ".section .image.info,\"a\",@progbits\n"
-    "  .word image_stack_bottom, image_stack_top, image_end\n"
+    "  .word image_stack_bottom, image_stack_top, image_module_end\n"
 
     ".section .image.entry,\"ax\",@progbits\n" EGADRV_FAR_ENTRY(
         "image_init_entry", "image_slot_init", 2,

@@ -85,20 +85,29 @@ TEST(GenuineImage, FarEntriesMatchTheSlotList) {
   }
 }
 
-TEST(GenuineImage, LayoutTableNamesItsStackInsideTheImage) {
+TEST(GenuineImage, LayoutTableNamesItsStackPastTheModuleInPlacesTheHeaderAsksFor) {
   const MzImage image = MzImage::parse(genuine_file());
   const GenuineImageLayout layout = genuine_image_layout();
   EXPECT_EQ(layout.module_end, image.module.size());
   EXPECT_GE(layout.stack_top - layout.stack_bottom, 1024);
   EXPECT_EQ(layout.stack_top % 4, 0);
-  // Nothing but the stack itself follows the stack.
-  EXPECT_EQ(layout.stack_top, layout.module_end);
+  // The file does not carry the stack; the loader's block must hold it, and
+  // no more paragraphs than it needs are asked for.
+  EXPECT_GE(layout.stack_bottom, layout.module_end);
+  EXPECT_GE(image.load_paragraphs() * 16, layout.stack_top);
+  EXPECT_LT(image.load_paragraphs() * 16, layout.stack_top + 16u);
 
   std::vector<uint8_t> module = image.module;
   module.resize(0x50);
   EXPECT_THROW(genuine_image_layout(module), ImageError);
   module = image.module;
   module.push_back(0);
+  EXPECT_THROW(genuine_image_layout(module), ImageError);
+  // A stack that straddles the module's end is neither carried nor asked for.
+  module = image.module;
+  const uint16_t straddling = static_cast<uint16_t>(layout.module_end - 2);
+  module[genuine_image_info_offset] = static_cast<uint8_t>(straddling);
+  module[genuine_image_info_offset + 1] = static_cast<uint8_t>(straddling >> 8);
   EXPECT_THROW(genuine_image_layout(module), ImageError);
 }
 

@@ -1,7 +1,9 @@
 // Wraps the genuine image's linked load module (a flat binary that starts
 // at offset 0 of its segment) into an MS-DOS MZ file: a 512-byte header,
 // entry point 0000:0000, and one fix-up, the segment word of the description
-// pointer, which is the only place the driver names its own segment.
+// pointer, which is the only place the driver names its own segment. The
+// header's minimum allocation covers the private stack past the module's
+// end, as the module's layout table places it.
 //
 //   egadrv_mkimage MODULE.bin OUT.DRV
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "driver/frame/image_layout.h"
+#include "host/genuine_image.h"
 #include "host/mz_image.h"
 
 namespace {
@@ -39,6 +42,12 @@ int main(int argc, char** argv) {
   if (image.module[egadrv::image_jump_offset] != kNearJump)
     return fail("the load module does not start with a near jump", argv[1]);
   image.relocations.push_back({egadrv::image_description_ptr_offset + 2, 0});
+  try {
+    image.extra_paragraphs = egadrv::host::genuine_image_extra_paragraphs(
+        egadrv::host::genuine_image_layout(image.module));
+  } catch (const egadrv::host::ImageError& e) {
+    return fail(e.what(), argv[1]);
+  }
 
   const std::vector<uint8_t> file = image.serialize();
   const std::string temporary = std::string(argv[2]) + ".part";
