@@ -10,14 +10,16 @@ std::span<const uint8_t> genuine_image_file();
 
 // Where the genuine image keeps its private stack and where its load module
 // ends, as offsets from its first byte. The image records them in a small
-// table of three words at `genuine_image_info_offset`, between the sign-on
+// table of four words at `genuine_image_info_offset`, between the sign-on
 // notice and the entry table, for tools that look inside it. The stack lies
 // wholly inside the module or wholly past its end, in paragraphs the MZ
-// header asks the loader for.
+// header asks the loader for. The last word places the one word of the code
+// segment that names the driver's own segment, for the image's fix-up.
 struct GenuineImageLayout {
   uint16_t stack_bottom;
   uint16_t stack_top;
   uint16_t module_end;
+  uint16_t segment_word;  // the word the loader fixes up to the driver's segment
 };
 inline constexpr uint16_t genuine_image_info_offset = 0x57;
 

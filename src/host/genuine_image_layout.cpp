@@ -7,17 +7,17 @@
 namespace egadrv::host {
 
 GenuineImageLayout genuine_image_layout(std::span<const uint8_t> module) {
-  if (module.size() < genuine_image_info_offset + 6u)
+  if (module.size() < genuine_image_info_offset + 8u)
     throw ImageError("image is too short to hold its layout table");
   const auto word = [&](uint16_t i) {
     const size_t at = genuine_image_info_offset + 2u * i;
     return static_cast<uint16_t>(module[at] | (module[at + 1] << 8));
   };
-  const GenuineImageLayout layout{word(0), word(1), word(2)};
+  const GenuineImageLayout layout{word(0), word(1), word(2), word(3)};
   const bool stack_inside = layout.stack_top <= layout.module_end;
   const bool stack_past_end = layout.stack_bottom >= layout.module_end;
   if (layout.stack_bottom > layout.stack_top || !(stack_inside || stack_past_end) ||
-      layout.module_end != module.size())
+      layout.module_end != module.size() || layout.segment_word > module.size() - 2u)
     throw ImageError("image's layout table does not fit its load module");
   return layout;
 }
