@@ -60,7 +60,8 @@ add_custom_command(
   DEPENDS ${image_elf} ${image_checked}
   VERBATIM)
 
-add_executable(egadrv_mkimage tools/mkimage/mkimage.cpp src/host/mz_image.cpp)
+add_executable(egadrv_mkimage tools/mkimage/mkimage.cpp src/host/mz_image.cpp
+                              src/host/genuine_image_layout.cpp)
 target_include_directories(egadrv_mkimage PRIVATE src)
 add_custom_command(
   OUTPUT ${EGADRV_GENUINE_IMAGE}

@@ -399,9 +399,8 @@ std::optional<std::string> Checker::check_snapshot(Host& h, const Before& was,
       allowed.push_back({uint32_t{b.mcb} << 4, (uint32_t{b.mcb} + 1) << 4});
   }
   if (h.cpu_kind() == host::CpuKind::x86)
-    allowed.push_back(
-        {linear(h.load_segment(), genuine_image_data_begin),
-         linear(h.load_segment(), 0) + static_cast<uint32_t>(h.image().module.size())});
+    allowed.push_back({linear(h.load_segment(), genuine_image_data_begin),
+                       linear(h.load_segment(), 0) + h.image().load_paragraphs() * 16});
   if (const auto a = first_change_outside(allowed, was.memory, m.memory.data()))
     return "changed memory at " + hex(*a);
   return std::nullopt;

@@ -96,8 +96,7 @@ void Host::load(const MzImage& image, uint16_t min_paragraphs) {
 
   if (image.initial_cs != 0 || image.initial_ip != 0)
     throw ImageError("image entry point is not 0000:0000");
-  const uint32_t paragraphs =
-      std::max<uint32_t>((static_cast<uint32_t>(image.module.size()) + 15) / 16, min_paragraphs);
+  const uint32_t paragraphs = std::max<uint32_t>(image.load_paragraphs(), min_paragraphs);
   auto block = paragraphs <= 0xFFFF ? dos.allocate(static_cast<uint16_t>(paragraphs))
                                     : pcmodel::Dos::Result{false, 8, 0};
   if (!block.ok) throw ImageError("not enough memory to load the image");

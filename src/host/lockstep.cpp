@@ -55,7 +55,7 @@ std::optional<size_t> first_difference(const uint8_t* a, const uint8_t* b, size_
 Lockstep::Lockstep(std::unique_ptr<Host> twin) : twin_(std::move(twin)) {}
 
 uint16_t Lockstep::twin_image_paragraphs() const {
-  return static_cast<uint16_t>((twin_->image().module.size() + 15) / 16);
+  return static_cast<uint16_t>(twin_->image().load_paragraphs());
 }
 
 void Lockstep::report(const std::string& label, const std::string& what) {

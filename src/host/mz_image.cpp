@@ -44,6 +44,7 @@ MzImage MzImage::parse(std::span<const uint8_t> file) {
 
   MzImage image;
   image.header_paragraphs = header_paragraphs;
+  image.extra_paragraphs = word_at(file, 0x0A);
   image.initial_ip = word_at(file, 0x14);
   image.initial_cs = word_at(file, 0x16);
   image.module.assign(file.begin() + header_bytes, file.begin() + image_bytes);
@@ -67,7 +68,7 @@ std::vector<uint8_t> MzImage::serialize() const {
   put_word(file, 4, static_cast<uint16_t>((size + 511) / 512));
   put_word(file, 6, static_cast<uint16_t>(relocations.size()));
   put_word(file, 8, kHeaderBytes / 16);
-  put_word(file, 0x0A, 0);       // no extra paragraphs needed
+  put_word(file, 0x0A, extra_paragraphs);
   put_word(file, 0x0C, 0xFFFF);  // as many as DOS will give
   put_word(file, 0x14, initial_ip);
   put_word(file, 0x16, initial_cs);

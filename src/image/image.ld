@@ -1,7 +1,9 @@
 /* The genuine image: one segment, its load module starting at offset 0.
    Code, constants, the driver's state and its private stack all lie in it,
    so CS = DS = SS inside the driver. The output sections follow each other
-   without gaps; only .text holds code. */
+   without gaps; only .text holds code. The private stack lies past the end
+   of the load module: the file does not carry it, its MZ header asks for
+   the paragraphs it needs beyond the module. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(image_start)
@@ -27,12 +29,15 @@ SECTIONS
   .data : {
     *(.data .data.*)
     *(.bss .bss.* COMMON)
+    image_module_end = .;
+  } =0
+  .stack (NOLOAD) : {
     . = ALIGN(16);
     image_stack_bottom = .;
     . += 2048;
     image_stack_top = .;
     image_end = .;
-  } =0
+  }
   image_paragraphs = (image_end + 15) / 16;
 
   .init_array : { *(.init_array .init_array.* .ctors .ctors.* .fini_array .fini_array.* .dtors .dtors.*) }

@@ -8,26 +8,44 @@
 
 #include "driver/frame/entry_table.h"
 #include "driver/frame/image_layout.h"
+#include "host/host.h"
 #include "host/mz_image.h"
 
 namespace egadrv::host {
 namespace {
 
 constexpr uint8_t kNearJump = 0xE9;
-// Every far entry ends: pop gs, pop fs, pop es, pop ds, retf n.
-constexpr uint8_t kEntryEnd[] = {0x0F, 0xA9, 0x0F, 0xA1, 0x07, 0x1F, 0xCA};
-constexpr size_t kLongestEntry = 96;
+// Every far entry is: mov eax, function; call the shared routine; for a far
+// pointer result, mov edx, eax and shr edx, 16; retf n.
+constexpr uint8_t kMovEax[] = {0x66, 0xB8};
+constexpr uint8_t kNearCall = 0xE8;
+constexpr uint8_t kFarResult[] = {0x66, 0x89, 0xC2, 0x66, 0xC1, 0xEA, 0x10};
+constexpr uint8_t kFarReturn = 0xCA;
 
 uint16_t word_at(const std::vector<uint8_t>& bytes, size_t at) {
   return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-// The bytes a far entry at `at` removes on its return, read from its end.
+struct FarEntry {
+  uint16_t routine;  // where the entry's call goes
+  int removed;       // the bytes its return removes, -1 when it is no entry
+};
+
+FarEntry read_entry(const std::vector<uint8_t>& m, uint16_t at) {
+  if (at + 6u + 3u + sizeof kFarResult + 3u > m.size() ||
+      !std::equal(std::begin(kMovEax), std::end(kMovEax), m.begin() + at) ||
+      m[at + 6u] != kNearCall)
+    return {0, -1};
+  size_t end = at + 9u;
+  const uint16_t routine = static_cast<uint16_t>(end + word_at(m, at + 7u));
+  if (std::equal(std::begin(kFarResult), std::end(kFarResult), m.begin() + static_cast<long>(end)))
+    end += sizeof kFarResult;
+  if (m[end] != kFarReturn) return {routine, -1};
+  return {routine, word_at(m, end + 1)};
+}
+
 int removed_by_entry(const std::vector<uint8_t>& m, uint16_t at) {
-  for (size_t i = at; i < at + kLongestEntry && i + sizeof kEntryEnd + 2 <= m.size(); ++i)
-    if (std::equal(std::begin(kEntryEnd), std::end(kEntryEnd), m.begin() + static_cast<long>(i)))
-      return word_at(m, i + sizeof kEntryEnd);
-  return -1;
+  return read_entry(m, at).removed;
 }
 
 std::vector<uint8_t> genuine_file() {
@@ -35,18 +53,26 @@ std::vector<uint8_t> genuine_file() {
   return {file.begin(), file.end()};
 }
 
-TEST(GenuineImage, IsAnMzFileEnteredAtItsFirstByteWithOneFixUp) {
+TEST(GenuineImage, IsAnMzFileEnteredAtItsFirstByteWithTwoFixUps) {
   const std::vector<uint8_t> file = genuine_file();
   const MzImage image = MzImage::parse(file);
   EXPECT_EQ(image.header_paragraphs, 32);
   EXPECT_EQ(image.initial_cs, 0);
   EXPECT_EQ(image.initial_ip, 0);
   EXPECT_EQ(image.serialize(), file);
-  // The code never names its own segment: it takes it from CS. Only the
-  // description pointer's segment word needs the load paragraph.
-  ASSERT_EQ(image.relocations.size(), 1u);
+  // Only two words name the driver's own segment: the description
+  // pointer's and the one the far entries load DS and SS from.
+  ASSERT_EQ(image.relocations.size(), 2u);
   EXPECT_EQ(MzImage::target(image.relocations[0]), 5u);
   EXPECT_EQ(word_at(image.module, 5), 0);
+  const GenuineImageLayout layout = genuine_image_layout();
+  EXPECT_EQ(MzImage::target(image.relocations[1]), layout.segment_word);
+  EXPECT_EQ(word_at(image.module, layout.segment_word), 0);
+
+  // After loading, that word holds the load paragraph.
+  Host host(CpuKind::x86);
+  EXPECT_EQ(host.machine().memory.read16(host.load_segment(), layout.segment_word),
+            host.load_segment());
 }
 
 TEST(GenuineImage, HeaderHoldsTheJumpTheDescriptionPointerAndTheNotice) {
@@ -77,6 +103,9 @@ TEST(GenuineImage, FarEntriesMatchTheSlotList) {
     const uint16_t entry = word_at(m, image_entry_table_offset + 2u * k);
     ASSERT_LT(entry, m.size());
     EXPECT_EQ(removed_by_entry(m, entry), 2 * slot_info(k).words);
+    EXPECT_EQ(read_entry(m, entry).routine,
+              read_entry(m, word_at(m, image_entry_table_offset)).routine)
+        << "every entry runs its slot through the one shared routine";
     for (uint8_t j = 0; j < k; ++j) {
       const bool shared = slot_code_owner(j) == slot_code_owner(k);
       EXPECT_EQ(word_at(m, image_entry_table_offset + 2u * j) == entry, shared)
@@ -85,20 +114,29 @@ TEST(GenuineImage, FarEntriesMatchTheSlotList) {
   }
 }
 
-TEST(GenuineImage, LayoutTableNamesItsStackInsideTheImage) {
+TEST(GenuineImage, LayoutTableNamesItsStackPastTheModuleInPlacesTheHeaderAsksFor) {
   const MzImage image = MzImage::parse(genuine_file());
   const GenuineImageLayout layout = genuine_image_layout();
   EXPECT_EQ(layout.module_end, image.module.size());
   EXPECT_GE(layout.stack_top - layout.stack_bottom, 1024);
   EXPECT_EQ(layout.stack_top % 4, 0);
-  // Nothing but the stack itself follows the stack.
-  EXPECT_EQ(layout.stack_top, layout.module_end);
+  // The file does not carry the stack; the loader's block must hold it, and
+  // no more paragraphs than it needs are asked for.
+  EXPECT_GE(layout.stack_bottom, layout.module_end);
+  EXPECT_GE(image.load_paragraphs() * 16, layout.stack_top);
+  EXPECT_LT(image.load_paragraphs() * 16, layout.stack_top + 16u);
 
   std::vector<uint8_t> module = image.module;
   module.resize(0x50);
   EXPECT_THROW(genuine_image_layout(module), ImageError);
   module = image.module;
   module.push_back(0);
+  EXPECT_THROW(genuine_image_layout(module), ImageError);
+  // A stack that straddles the module's end is neither carried nor asked for.
+  module = image.module;
+  const uint16_t straddling = static_cast<uint16_t>(layout.module_end - 2);
+  module[genuine_image_info_offset] = static_cast<uint8_t>(straddling);
+  module[genuine_image_info_offset + 1] = static_cast<uint8_t>(straddling >> 8);
   EXPECT_THROW(genuine_image_layout(module), ImageError);
 }
 

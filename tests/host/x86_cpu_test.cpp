@@ -192,7 +192,7 @@ TEST(GenuineImageOnX86, InitReportsTheImagesOwnSizeAndTheStackIsItsOwn) {
   EXPECT_EQ(host.cpu_kind(), CpuKind::x86);
   const InitResult r = host.init(0xA55B);
   const GenuineImageLayout layout = genuine_image_layout();
-  EXPECT_EQ(r.paragraphs, (layout.module_end + 15) / 16);
+  EXPECT_EQ(r.paragraphs, (layout.stack_top + 15) / 16);
   EXPECT_GT(r.paragraphs, 0x452);
   const auto& calls = host.machine().dos.calls();
   ASSERT_FALSE(calls.empty());

@@ -30,9 +30,9 @@ bool is_png(const std::string& file, uint32_t width, uint32_t height) {
 // "0x...." for the paragraphs the built-in genuine image reports it occupies.
 std::string genuine_paragraphs() {
   char paragraphs[16];
-  std::snprintf(paragraphs, sizeof paragraphs, "0x%04x",
-                static_cast<unsigned>(
-                    (host::MzImage::parse(host::genuine_image_file()).module.size() + 15) / 16));
+  std::snprintf(
+      paragraphs, sizeof paragraphs, "0x%04x",
+      static_cast<unsigned>(host::MzImage::parse(host::genuine_image_file()).load_paragraphs()));
   return paragraphs;
 }
 

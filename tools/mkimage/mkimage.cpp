@@ -1,7 +1,10 @@
 // Wraps the genuine image's linked load module (a flat binary that starts
 // at offset 0 of its segment) into an MS-DOS MZ file: a 512-byte header,
-// entry point 0000:0000, and one fix-up, the segment word of the description
-// pointer, which is the only place the driver names its own segment.
+// entry point 0000:0000, and two fix-ups, the segment word of the description
+// pointer and the word from which the far entries load the driver's own
+// segment, the only places the driver names its segment. The
+// header's minimum allocation covers the private stack past the module's
+// end, as the module's layout table places it.
 //
 //   egadrv_mkimage MODULE.bin OUT.DRV
 
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "driver/frame/image_layout.h"
+#include "host/genuine_image.h"
 #include "host/mz_image.h"
 
 namespace {
@@ -38,7 +42,15 @@ int main(int argc, char** argv) {
     return fail("a load module must hold the header and fit one 64 KiB segment", argv[1]);
   if (image.module[egadrv::image_jump_offset] != kNearJump)
     return fail("the load module does not start with a near jump", argv[1]);
+  egadrv::host::GenuineImageLayout layout;
+  try {
+    layout = egadrv::host::genuine_image_layout(image.module);
+  } catch (const egadrv::host::ImageError& e) {
+    return fail(e.what(), argv[1]);
+  }
   image.relocations.push_back({egadrv::image_description_ptr_offset + 2, 0});
+  image.relocations.push_back({layout.segment_word, 0});
+  image.extra_paragraphs = egadrv::host::genuine_image_extra_paragraphs(layout);
 
   const std::vector<uint8_t> file = image.serialize();
   const std::string temporary = std::string(argv[2]) + ".part";

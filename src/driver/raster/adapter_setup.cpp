@@ -2,13 +2,13 @@
 
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
+#include "driver/raster/draw_mode.h"
 #include "driver/raster/frame_buffer.h"
 
 namespace egadrv {
 
 void apply_draw_mode(Driver& d) {
-  d.pc.seq_write(seq_map_mask, d.raster.plane_mask);
-  d.pc.gc_write(gc_function_select, d.raster.raster_op);
+  send_draw_mode(d.pc, d.raster);
 }
 
 void select_xor(Driver& d) {

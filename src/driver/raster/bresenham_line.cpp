@@ -10,9 +10,8 @@
 namespace egadrv {
 namespace {
 
-template <bool Dashed>
-inline uint8_t point_mask(uint8_t bit, uint8_t phase) {
-  return Dashed ? static_cast<uint8_t>(bit & dash_pattern[phase]) : bit;
+inline uint8_t point_mask(uint8_t bit, uint8_t phase, bool dashed) {
+  return dashed ? static_cast<uint8_t>(bit & dash_pattern[phase]) : bit;
 }
 
 inline uint8_t next_phase(uint8_t phase) {
@@ -21,8 +20,7 @@ inline uint8_t next_phase(uint8_t phase) {
 
 // Both ends on the screen, so every point is: the platform walks it. The
 // error term and its increments stay within +-1278 and fit 16 bits.
-template <bool Dashed>
-void walk_on_screen(Pc& pc, bool x_major, int16_t x, int16_t y, int16_t major_len,
+void walk_on_screen(Pc& pc, bool dashed, bool x_major, int16_t x, int16_t y, int16_t major_len,
                     int16_t minor_len, bool minor_forward) {
   LineWalk walk;
   walk.offset = pixel_address(x, y);
@@ -33,7 +31,7 @@ void walk_on_screen(Pc& pc, bool x_major, int16_t x, int16_t y, int16_t major_le
   walk.diagonal = static_cast<int16_t>(2 * minor_len - 2 * major_len);
   walk.x_major = x_major;
   walk.minor_forward = minor_forward;
-  walk.dashes = Dashed ? dash_pattern : nullptr;
+  walk.dashes = dashed ? dash_pattern : nullptr;
   pc.vram_line_walk(walk);
 }
 
@@ -44,10 +42,10 @@ void walk_on_screen(Pc& pc, bool x_major, int16_t x, int16_t y, int16_t major_le
 // work: it starts at the first point whose major coordinate is on the
 // screen, with the error term it would have had there, and stops at the
 // last such point or as soon as the minor coordinate has passed the screen.
-// So it takes at most 640 steps however long the line is.
-template <bool Dashed>
-void walk_clipped(Pc& pc, bool x_major, int32_t major, int32_t minor, int32_t major_len,
-                  int32_t minor_len, int32_t minor_step) {
+// So it takes at most 640 steps however long the line is. Solid and dashed
+// lines share this code: such lines are rare, and it is not repeated.
+void walk_clipped(Pc& pc, bool dashed, bool x_major, int32_t major, int32_t minor,
+                  int32_t major_len, int32_t minor_len, int32_t minor_step) {
   const int32_t major_max = x_major ? max_x : max_y;
   const int32_t minor_max = x_major ? max_y : max_x;
   const int32_t first = major < 0 ? -major : 0;
@@ -78,7 +76,7 @@ void walk_clipped(Pc& pc, bool x_major, int32_t major, int32_t minor, int32_t ma
     if (minor >= 0 && minor <= minor_max) {
       const int16_t x = static_cast<int16_t>(x_major ? major : minor);
       const int16_t y = static_cast<int16_t>(x_major ? minor : major);
-      write_mask(pc, pixel_address(x, y), point_mask<Dashed>(pixel_bits[x & 7], phase));
+      write_mask(pc, pixel_address(x, y), point_mask(pixel_bits[x & 7], phase, dashed));
     } else if (minor_step > 0 ? minor > minor_max : minor < 0) {
       break;
     }
@@ -93,8 +91,9 @@ void walk_clipped(Pc& pc, bool x_major, int32_t major, int32_t minor, int32_t ma
   }
 }
 
-template <bool Dashed>
-void walk(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+}  // namespace
+
+void bresenham_line(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool dashed) {
   const int32_t dx = int32_t{x2} - x1;
   const int32_t dy = int32_t{y2} - y1;
   const int32_t adx = abs32(dx);
@@ -107,28 +106,19 @@ void walk(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const bool fits = on_screen(x1, y1) && on_screen(x2, y2);
   if (x_major) {
     if (fits) {
-      walk_on_screen<Dashed>(pc, true, x1, y1, static_cast<int16_t>(adx), static_cast<int16_t>(ady),
-                             y1 <= y2);
+      walk_on_screen(pc, dashed, true, x1, y1, static_cast<int16_t>(adx), static_cast<int16_t>(ady),
+                     y1 <= y2);
     } else {
-      walk_clipped<Dashed>(pc, true, x1, y1, adx, ady, y1 <= y2 ? 1 : -1);
+      walk_clipped(pc, dashed, true, x1, y1, adx, ady, y1 <= y2 ? 1 : -1);
     }
   } else {
     if (fits) {
-      walk_on_screen<Dashed>(pc, false, x1, y1, static_cast<int16_t>(ady),
-                             static_cast<int16_t>(adx), x1 <= x2);
+      walk_on_screen(pc, dashed, false, x1, y1, static_cast<int16_t>(ady),
+                     static_cast<int16_t>(adx), x1 <= x2);
     } else {
-      walk_clipped<Dashed>(pc, false, y1, x1, ady, adx, x1 <= x2 ? 1 : -1);
+      walk_clipped(pc, dashed, false, y1, x1, ady, adx, x1 <= x2 ? 1 : -1);
     }
   }
-}
-
-}  // namespace
-
-void bresenham_line(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool dashed) {
-  if (dashed)
-    walk<true>(pc, x1, y1, x2, y2);
-  else
-    walk<false>(pc, x1, y1, x2, y2);
 }
 
 }  // namespace egadrv

@@ -5,6 +5,7 @@
 #include "driver/frame/adapter_description.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/byte_write.h"
+#include "driver/raster/draw_mode.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/text/bitmap_font.h"
 #include "ega/screen.h"
@@ -17,40 +18,76 @@ constexpr int16_t cell_height = 8;
 constexpr uint8_t bar_flag = 0x80;
 constexpr uint8_t code_mask = 0x7F;
 
-// Eight pixels starting k columns into the byte at `offset`: one byte when
-// k = 0, otherwise the high part here and the low bits of `bits` at the top
-// of the next byte.
-inline void write_shifted(Driver& d, uint16_t offset, uint8_t bits, uint8_t k) {
-  if (k == 0) {
-    write_mask(d.pc, offset, bits);
-    return;
+// A row of character cells 8 pixels apart: cell i (0 = the first) holds text
+// byte i + 1, lies at world column x + 8 i and at device column dev_x + 8 i,
+// all on device row dev_y. Cells left of x_min are passed over; the first
+// one whose column plus 8 lies right of x_max ends the row.
+struct CellRow {
+  CountedText text;
+  uint8_t count;
+  int16_t x;
+  int16_t x_min;
+  int16_t x_max;
+  int16_t dev_x;
+  int16_t dev_y;
+};
+
+// Every cell of the row that is not passed over or beyond the end gets the
+// draw mode. Then only a cell that lies wholly on the screen is drawn: the
+// window and origin are the host's to choose and may put a character off
+// the screen; such a character is dropped whole, as one outside the window
+// is. The cells share their row and, lying 8 apart, their column within a
+// byte, so what depends on those is worked out once.
+void draw_cells(Driver& d, const CellRow& row) {
+  const uint8_t k = static_cast<uint8_t>(row.dev_x & 7);
+  // A cell is on the screen when its column is below `columns_end`: no
+  // column is when its rows are not.
+  const bool row_fits = row.dev_y >= cell_height - 1 && row.dev_y <= max_y;
+  const uint16_t columns_end = row_fits ? max_x - (cell_width - 1) + 1 : 0;
+  const uint16_t bottom = row_fits ? row_offsets.entry[row.dev_y] : 0;
+  // A bar sits 9 scan lines above the bottom row, k columns into its byte
+  // and the next; over a cell that starts on a byte boundary, one byte 10
+  // lines above. Over a cell on one of the top scan lines it would lie above
+  // the screen; it is then left out and the character stands without it.
+  // (For a row on the screen dev_y - rise does not wrap.)
+  const int16_t rise = k == 0 ? 10 : 9;
+  const bool bar_fits = row.dev_y >= rise;
+  const uint16_t bar_above = static_cast<uint16_t>(bytes_per_row * rise);
+  const uint16_t bar_bits = static_cast<uint16_t>(0xFF00 >> k);  // the high part, then the low bits
+  int16_t x = row.x;
+  int16_t dev_x = row.dev_x;
+  for (uint8_t i = 1;; ++i) {
+    if (x >= row.x_min) {
+      // A character is drawn only when its whole cell and one column more
+      // fit: x + 8, not x + 7, is tested.
+      if (add16(x, cell_width) > row.x_max) return;
+      const uint8_t ch = row.text.local != nullptr ? row.text.local[i] : text_byte(d, row.text, i);
+      send_draw_mode(d.pc, d.raster);
+      const uint8_t code = ch & code_mask;
+      if (code >= bitmap_font_first && static_cast<uint16_t>(dev_x) < columns_end) {
+        const uint16_t bottom_byte =
+            static_cast<uint16_t>(bottom + (static_cast<uint16_t>(dev_x) >> 3));
+        d.pc.vram_glyph_rows(GlyphRows{bottom_byte, glyph_bytes(code), glyph_rows, k});
+        if ((ch & bar_flag) != 0 && bar_fits) {
+          const uint16_t at = sub16u(bottom_byte, bar_above);
+          write_mask(d.pc, at, static_cast<uint8_t>(bar_bits >> 8));
+          if (k != 0)
+            write_mask(d.pc, static_cast<uint16_t>(at + 1), static_cast<uint8_t>(bar_bits));
+        }
+      }
+    }
+    if (i == row.count) return;
+    x = add16(x, cell_width);
+    dev_x = add16(dev_x, cell_width);
   }
-  write_mask(d.pc, offset, static_cast<uint8_t>(bits >> k));
-  write_mask(d.pc, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(bits << (8 - k)));
 }
 
 }  // namespace
 
 void draw_char(Driver& d, uint8_t ch, int16_t dev_x, int16_t dev_y) {
-  apply_draw_mode(d);
-  const uint8_t code = ch & code_mask;
-  if (code < bitmap_font_first) return;
-  // Only a cell that lies wholly on the screen is drawn. The window and
-  // origin are the host's to choose and may put a character off the screen;
-  // such a character is dropped whole, as one outside the window is.
-  if (dev_x < 0 || dev_x > max_x - (cell_width - 1) || dev_y < cell_height - 1 || dev_y > max_y)
-    return;
-
-  const uint8_t k = static_cast<uint8_t>(dev_x & 7);
-  d.pc.vram_glyph_rows(GlyphRows{pixel_address(dev_x, dev_y), glyph_bytes(code), glyph_rows, k});
-
-  if ((ch & bar_flag) != 0) {
-    // The bar sits one scan line higher over a cell that starts on a byte
-    // boundary. Over a cell on one of the top scan lines it would lie above
-    // the screen; it is then left out and the character stands without it.
-    const int16_t bar_y = add16(dev_y, k == 0 ? -10 : -9);
-    if (bar_y >= 0) write_shifted(d, pixel_address(dev_x, bar_y), 0xFF, k);
-  }
+  // One cell at world column 0 of a window that admits it.
+  const uint8_t text[2] = {1, ch};
+  draw_cells(d, CellRow{CountedText{FarPtr{0, 0}, text}, 1, 0, 0, cell_width, dev_x, dev_y});
 }
 
 void draw_string(Driver& d, CountedText text, int16_t x, int16_t y) {
@@ -63,15 +100,7 @@ void draw_string(Driver& d, CountedText text, int16_t x, int16_t y) {
 
   const int16_t dev_x = add16(add16(x, static_cast<int16_t>(-s.clip_xmin)), s.origin_x);
   const int16_t dev_y = add16(add16(y, static_cast<int16_t>(-s.clip_ymin)), s.origin_y);
-  for (uint8_t i = 0; i < n; ++i) {
-    const int16_t step = static_cast<int16_t>(cell_width * i);
-    const int16_t wx = add16(x, step);
-    if (wx < s.clip_xmin) continue;
-    // A character is drawn only when its whole cell and one column more
-    // fit: wx + 8, not wx + 7, is tested.
-    if (add16(wx, cell_width) > s.clip_xmax) break;
-    draw_char(d, text_byte(d, text, static_cast<uint8_t>(i + 1)), add16(dev_x, step), dev_y);
-  }
+  draw_cells(d, CellRow{text, n, x, s.clip_xmin, s.clip_xmax, dev_x, dev_y});
 }
 
 void show_banner(Driver& d) {
