@@ -5,6 +5,7 @@
 #include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
 #include "driver/platform/glyph_rows.h"
+#include "driver/platform/host_string.h"
 #include "driver/platform/image_places.h"
 #include "driver/platform/line_walk.h"
 #include "ega/registers.h"
@@ -188,6 +189,27 @@ class Pc {
   uint16_t peek16(uint16_t segment, uint16_t offset) const {
     return static_cast<uint16_t>(peek8(segment, offset) |
                                  (peek8(segment, static_cast<uint16_t>(offset + 1)) << 8));
+  }
+  // ES is loaded once for the whole string.
+  uint8_t peek_string(FarPtr from, uint8_t limit, uint8_t* to) const {
+    if (limit == 0) return 0;
+    uint16_t offset = from.offset, left = limit;
+    uint8_t byte;
+    __asm__ volatile(
+        "movw %[segment], %%es\n"
+        "1:\n\t"
+        "movb %%es:(%%bx), %[byte]\n\t"
+        "testb %[byte], %[byte]\n\t"
+        "jz 2f\n\t"
+        "movb %[byte], (%%di)\n\t"
+        "incw %%bx\n\t"
+        "incw %%di\n\t"
+        "loop 1b\n"
+        "2:"
+        : "+b"(offset), "+D"(to), "+c"(left), [byte] "=&q"(byte)
+        : [segment] "r"(from.segment)
+        : "cc", "memory");
+    return static_cast<uint8_t>(limit - left);
   }
   void poke8(uint16_t segment, uint16_t offset, uint8_t value) {
     __asm__ volatile("movw %0, %%es\n\tmovb %2, %%es:(%1)"
