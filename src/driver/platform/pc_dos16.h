@@ -96,9 +96,9 @@ class Pc {
 #undef EGADRV_NEXT_ROW
 #undef EGADRV_ROW_STEP
   }
-  // A glyph's eight rows, unrolled; a row's two parts come from one shift
-  // of the row in AH by k: AH keeps its high part, AL receives its low bits
-  // at the top. Other row counts take the plain loop.
+  // A glyph's eight rows, unrolled; a row's two parts come from one
+  // rotation of the row in AX (high byte 0) by k: AL keeps its high part, AH
+  // receives its low bits at the top. Other row counts take the plain loop.
   void vram_glyph_rows(const GlyphRows& g) {
     if (g.count != glyph_cell_rows) return write_glyph_rows(*this, g);
     uint16_t shifted;
@@ -116,13 +116,12 @@ class Pc {
     } else {
       __asm__ volatile(
           ".irp row, 0, 1, 2, 3, 4, 5, 6, 7\n\t"
-          "movb \\row(%%si), %%ah\n\t"
-          "movb $0, %%al\n\t"
-          "shrw %%cl, %%ax\n\t"
+          "movzbw \\row(%%si), %%ax\n\t"
+          "rorw %%cl, %%ax\n\t"
           "movb %%gs:-80*\\row(%%di), %[latched]\n\t"
-          "movb %%ah, %%gs:-80*\\row(%%di)\n\t"
+          "movb %%al, %%gs:-80*\\row(%%di)\n\t"
           "movb %%gs:1-80*\\row(%%di), %[latched]\n\t"
-          "movb %%al, %%gs:1-80*\\row(%%di)\n\t"
+          "movb %%ah, %%gs:1-80*\\row(%%di)\n\t"
           ".endr"
           : "=&a"(shifted), [latched] "=&b"(latched)
           : "D"(g.bottom), "S"(g.rows), "c"(g.k)
