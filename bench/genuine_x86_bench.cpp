@@ -1,9 +1,9 @@
 // The genuine image on the x86 CPU, counted in guest instructions: per
 // video-memory access for the drawing workloads and per call for no_op,
 // each beside the hand-written kernel that makes the same accesses
-// (counters "anchor_..." and "x_anchor"), and the private stack's
-// high-water mark over the slot fuzzer's corpus. The counts do not depend
-// on the machine; each benchmark runs its workload once.
+// (counters "anchor_..." and "x_anchor"), the image's size, and the
+// private stack's high-water mark over the slot fuzzer's corpus. The counts
+// do not depend on the machine; each benchmark runs its workload once.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 
 #include "fuzz/slot_harness.h"
 #include "host/genuine_image.h"
+#include "host/mz_image.h"
 #include "workloads/x86_workloads.h"
 
 namespace {
@@ -64,6 +65,24 @@ BENCHMARK_CAPTURE(instructions_per_access, bitmap_characters_1000, Workload::tex
 BENCHMARK_CAPTURE(instructions_per_call, no_op, Workload::no_op)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The image file's bytes beside the 32 KiB it should fit, its load
+// module's, and the paragraphs it occupies once running, private stack
+// included.
+void image_size(benchmark::State& state) {
+  size_t file = 0;
+  egadrv::host::MzImage image;
+  for (auto _ : state) {
+    file = egadrv::host::genuine_image_file().size();
+    image = egadrv::host::MzImage::parse(egadrv::host::genuine_image_file());
+  }
+  constexpr double kGoalBytes = 32 * 1024;
+  state.counters["file_bytes"] = double(file);
+  state.counters["module_bytes"] = double(image.module.size());
+  state.counters["load_paragraphs"] = double(image.load_paragraphs());
+  state.counters["x_goal"] = double(file) / kGoalBytes;
+}
+BENCHMARK(image_size)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Every input of the corpus in differential mode, whose x86 machine fills
 // the private stack with a pattern before each input and scans it after.

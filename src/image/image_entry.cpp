@@ -57,49 +57,81 @@ extern "C" constinit CallerStack image_caller = {0, 0};
 namespace egadrv {
 namespace {
 
-// The word `w` words up the caller's arguments, read through FS, which the
-// far entry points at the caller's stack. Above the caller's SP lie the four
-// segment registers the entry saved, the entry's near return address and
-// the far return address.
-using CallerByte = const __seg_fs uint8_t;
-inline uint8_t caller_byte(uint16_t offset) {
-  return *reinterpret_cast<CallerByte*>(static_cast<uintptr_t>(offset));
-}
-inline uint16_t caller_word(uint8_t w) {
-  const uint16_t at = static_cast<uint16_t>(image_caller.esp + 14 + 2 * w);
-  return static_cast<uint16_t>(caller_byte(at) | (caller_byte(static_cast<uint16_t>(at + 1)) << 8));
+// The caller's stack from its SP up holds the four segment registers the
+// entry saved, the entry's near return address, the far return address and
+// then the arguments, the first one highest.
+inline constexpr uint8_t caller_arguments_offset = 14;
+
+// The word `offset` bytes above the caller's SP, read through FS, which the
+// far entry points at the caller's stack. The 16-bit addressing of the
+// instruction wraps the offset within the caller's stack segment.
+template <uint8_t offset>
+[[gnu::always_inline]] inline uint16_t caller_word(uint16_t sp) {
+  uint16_t value;
+  __asm__("movw %%fs:%c1(%2), %0" : "=r"(value) : "i"(offset), "b"(sp));
+  return value;
 }
 
-// The argument of kind `kind` whose words begin `w` words up: a far
-// pointer's offset lies below its segment.
-inline uint32_t argument(ArgKind kind, uint8_t w) {
-  return is_far(kind) ? (uint32_t{caller_word(static_cast<uint8_t>(w + 1))} << 16) | caller_word(w)
-                      : caller_word(w);
+// A slot's argument kinds in the host's order, for reading them in place.
+struct ArgList {
+  uint8_t count = 0;
+  ArgKind kinds[max_slot_args] = {};
+};
+template <class... Kinds>
+constexpr ArgList arg_list(int, Kinds... kinds) {
+  ArgList list;
+  ((list.kinds[list.count++] = kinds), ...);
+  return list;
+}
+
+// Where argument i's first word lies above the caller's SP: below every
+// earlier argument's words. A far pointer's offset lies below its segment.
+constexpr uint8_t argument_offset(const ArgList& list, uint8_t words, uint8_t i) {
+  uint8_t w = words;
+  for (uint8_t k = 0; k <= i; ++k)
+    w = static_cast<uint8_t>(w - arg_words(list.kinds[k]));
+  return static_cast<uint8_t>(caller_arguments_offset + 2 * w);
+}
+
+template <ArgList list, uint8_t words, uint8_t i = 0>
+[[gnu::always_inline]] inline void take_arguments(SlotArgs& a, uint16_t sp) {
+  if constexpr (i < list.count) {
+    constexpr uint8_t at = argument_offset(list, words, i);
+    if constexpr (is_far(list.kinds[i]))
+      a.value[i] = (uint32_t{caller_word<at + 2>(sp)} << 16) | caller_word<at>(sp);
+    else
+      a.value[i] = caller_word<at>(sp);
+    take_arguments<list, words, i + 1>(a, sp);
+  }
+}
+
+inline uint16_t caller_sp() {
+  return static_cast<uint16_t>(image_caller.esp);
 }
 
 }  // namespace
 }  // namespace egadrv
 
 // One function per slot row, called by that slot's far entry on the driver's
-// own stack (DS = SS = the driver's segment): it takes the arguments from
-// the copied words, first argument from the top, and runs the slot.
-#define EGADRV_TAKE_ARG(kind, name)                                       \
-  w = static_cast<uint8_t>(w - egadrv::arg_words(egadrv::ArgKind::kind)); \
-  a.value[i++] = egadrv::argument(egadrv::ArgKind::kind, w);
-#define EGADRV_IMAGE_SLOT(number, name, function, result, words, args) \
-  extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_##number() {  \
-    egadrv::SlotArgs a;                                                \
-    [[maybe_unused]] uint8_t i = 0;                                    \
-    [[maybe_unused]] uint8_t w = words;                                \
-    args return egadrv::slot_##function(egadrv::driver, a);            \
+// own stack (DS = SS = the driver's segment): it reads the slot's arguments
+// where the caller pushed them, first argument from the top, and runs the
+// slot.
+#define EGADRV_ARG_KIND(kind, name) , egadrv::ArgKind::kind
+#define EGADRV_IMAGE_SLOT(number, name, function, result, words, args)               \
+  extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_##number() {                \
+    egadrv::SlotArgs a;                                                              \
+    egadrv::take_arguments<egadrv::arg_list(0 args), words>(a, egadrv::caller_sp()); \
+    return egadrv::slot_##function(egadrv::driver, a);                               \
   }
-EGADRV_SLOT_LIST(EGADRV_IMAGE_SLOT, EGADRV_TAKE_ARG)
+EGADRV_SLOT_LIST(EGADRV_IMAGE_SLOT, EGADRV_ARG_KIND)
 #undef EGADRV_IMAGE_SLOT
-#undef EGADRV_TAKE_ARG
+#undef EGADRV_ARG_KIND
 
 extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init() {
-  return egadrv::driver_init(egadrv::driver,
-                             egadrv::FarPtr{egadrv::caller_word(0), egadrv::caller_word(1)});
+  const uint16_t sp = egadrv::caller_sp();
+  constexpr uint8_t at = egadrv::caller_arguments_offset;
+  return egadrv::driver_init(
+      egadrv::driver, egadrv::FarPtr{egadrv::caller_word<at>(sp), egadrv::caller_word<at + 2>(sp)});
 }
 
 // Each far entry (one per slot operation; 46 and 48 share the first one's)

@@ -27,8 +27,10 @@ inline constexpr uint16_t line_walk_row_bytes = 80;
 
 // The walk in plain C++, for any platform that reads then writes a byte:
 // the meaning of the operation, and the model's way of carrying it out.
-template <bool XMajor, bool Dashed, class Platform>
-inline void walk_line_as(Platform& pc, const LineWalk& w) {
+// One loop for every kind of walk, so that a platform that keeps it for the
+// rare ones carries it once.
+template <class Platform>
+inline void walk_line(Platform& pc, const LineWalk& w) {
   uint16_t offset = w.offset;
   uint8_t bit = w.bit;
   int16_t e = w.error;
@@ -36,12 +38,12 @@ inline void walk_line_as(Platform& pc, const LineWalk& w) {
       w.minor_forward ? line_walk_row_bytes : static_cast<uint16_t>(0 - line_walk_row_bytes);
   uint8_t phase = 0;
   for (uint16_t remaining = static_cast<uint16_t>(w.points - 1);; --remaining) {
-    pc.vram_read_write(offset, Dashed ? static_cast<uint8_t>(bit & w.dashes[phase]) : bit);
+    pc.vram_read_write(offset, w.dashes ? static_cast<uint8_t>(bit & w.dashes[phase]) : bit);
     if (remaining == 0) break;
     phase = static_cast<uint8_t>((phase + 1) & 3);
     const bool minor_step = e > 0;
     e = static_cast<int16_t>(e + (minor_step ? w.diagonal : w.straight));
-    if (XMajor) {
+    if (w.x_major) {
       bit = static_cast<uint8_t>(bit >> 1);
       if (bit == 0) {
         bit = 0x80;
@@ -65,15 +67,6 @@ inline void walk_line_as(Platform& pc, const LineWalk& w) {
         }
       }
     }
-  }
-}
-
-template <class Platform>
-inline void walk_line(Platform& pc, const LineWalk& w) {
-  if (w.x_major) {
-    w.dashes ? walk_line_as<true, true>(pc, w) : walk_line_as<true, false>(pc, w);
-  } else {
-    w.dashes ? walk_line_as<false, true>(pc, w) : walk_line_as<false, false>(pc, w);
   }
 }
 
