@@ -11,7 +11,8 @@
 //   DOS:     dos_allocate, dos_free, dos_resize, dos_print
 //   BIOS:    bios_get_mode, bios_set_mode, bios_select_page, bios_set_cursor
 //   memory:  peek8, peek16, poke8, poke16 at (segment, offset), offsets
-//            wrapping within their segment
+//            wrapping within their segment; peek_string, a zero-terminated
+//            string's bytes copied out
 //   code_segment: the paragraph the driver's code runs at
 //   image_places: where the running image keeps its entry table and notice,
 //            and the paragraphs it occupies

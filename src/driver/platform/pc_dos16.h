@@ -5,6 +5,7 @@
 #include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
 #include "driver/platform/glyph_rows.h"
+#include "driver/platform/host_string.h"
 #include "driver/platform/image_places.h"
 #include "driver/platform/line_walk.h"
 #include "ega/registers.h"
@@ -95,9 +96,9 @@ class Pc {
 #undef EGADRV_NEXT_ROW
 #undef EGADRV_ROW_STEP
   }
-  // A glyph's eight rows, unrolled; a row's two parts come from one shift
-  // of the row in AH by k: AH keeps its high part, AL receives its low bits
-  // at the top. Other row counts take the plain loop.
+  // A glyph's eight rows, unrolled; a row's two parts come from one
+  // rotation of the row in AX (high byte 0) by k: AL keeps its high part, AH
+  // receives its low bits at the top. Other row counts take the plain loop.
   void vram_glyph_rows(const GlyphRows& g) {
     if (g.count != glyph_cell_rows) return write_glyph_rows(*this, g);
     uint16_t shifted;
@@ -115,13 +116,12 @@ class Pc {
     } else {
       __asm__ volatile(
           ".irp row, 0, 1, 2, 3, 4, 5, 6, 7\n\t"
-          "movb \\row(%%si), %%ah\n\t"
-          "movb $0, %%al\n\t"
-          "shrw %%cl, %%ax\n\t"
+          "movzbw \\row(%%si), %%ax\n\t"
+          "rorw %%cl, %%ax\n\t"
           "movb %%gs:-80*\\row(%%di), %[latched]\n\t"
-          "movb %%ah, %%gs:-80*\\row(%%di)\n\t"
+          "movb %%al, %%gs:-80*\\row(%%di)\n\t"
           "movb %%gs:1-80*\\row(%%di), %[latched]\n\t"
-          "movb %%al, %%gs:1-80*\\row(%%di)\n\t"
+          "movb %%ah, %%gs:1-80*\\row(%%di)\n\t"
           ".endr"
           : "=&a"(shifted), [latched] "=&b"(latched)
           : "D"(g.bottom), "S"(g.rows), "c"(g.k)
@@ -188,6 +188,27 @@ class Pc {
   uint16_t peek16(uint16_t segment, uint16_t offset) const {
     return static_cast<uint16_t>(peek8(segment, offset) |
                                  (peek8(segment, static_cast<uint16_t>(offset + 1)) << 8));
+  }
+  // ES is loaded once for the whole string.
+  uint8_t peek_string(FarPtr from, uint8_t limit, uint8_t* to) const {
+    if (limit == 0) return 0;
+    uint16_t offset = from.offset, left = limit;
+    uint8_t byte;
+    __asm__ volatile(
+        "movw %[segment], %%es\n"
+        "1:\n\t"
+        "movb %%es:(%%bx), %[byte]\n\t"
+        "testb %[byte], %[byte]\n\t"
+        "jz 2f\n\t"
+        "movb %[byte], (%%di)\n\t"
+        "incw %%bx\n\t"
+        "incw %%di\n\t"
+        "loop 1b\n"
+        "2:"
+        : "+b"(offset), "+D"(to), "+c"(left), [byte] "=&q"(byte)
+        : [segment] "r"(from.segment)
+        : "cc", "memory");
+    return static_cast<uint8_t>(limit - left);
   }
   void poke8(uint16_t segment, uint16_t offset, uint8_t value) {
     __asm__ volatile("movw %0, %%es\n\tmovb %2, %%es:(%1)"

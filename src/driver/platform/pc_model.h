@@ -5,6 +5,7 @@
 #include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
 #include "driver/platform/glyph_rows.h"
+#include "driver/platform/host_string.h"
 #include "driver/platform/image_places.h"
 #include "driver/platform/line_walk.h"
 #include "ega/registers.h"
@@ -58,6 +59,9 @@ class Pc {
   }
   uint16_t peek16(uint16_t segment, uint16_t offset) const {
     return m_->memory.read16(segment, offset);
+  }
+  uint8_t peek_string(FarPtr from, uint8_t limit, uint8_t* to) const {
+    return peek_host_string(*this, from, limit, to);
   }
   void poke8(uint16_t segment, uint16_t offset, uint8_t value) {
     m_->memory.write8(segment, offset, value);

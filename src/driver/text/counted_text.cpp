@@ -19,15 +19,7 @@ void copy_host_text(Driver& d, int16_t limit, FarPtr text) {
   } else if (limit >= 0) {
     m = static_cast<uint8_t>(limit + 1);
   }
-  uint8_t n = 0;
-  while (n < m) {
-    const FarPtr at = far_add(text, n);
-    const uint8_t byte = d.pc.peek8(at.segment, at.offset);
-    if (byte == 0) break;
-    d.text.buffer.bytes[1 + n] = byte;
-    ++n;
-  }
-  d.text.buffer.bytes[0] = n;
+  d.text.buffer.bytes[0] = d.pc.peek_string(text, m, d.text.buffer.bytes + 1);
 }
 
 }  // namespace egadrv
