@@ -110,17 +110,14 @@ void line_rel(Driver& d, int16_t dx, int16_t dy) {
 // it lands on is left to draw_world_row.
 WorldRow world_row(Driver& d, int16_t x1, int16_t x2) {
   const DrawState& s = d.draw;
-  WorldRow row{x2, false, {}};
+  const int16_t end = x2;
   if (x1 > x2) {
     swap_values(x1, x2);
   }
-  if (x1 > s.clip_xmax || x2 < s.clip_xmin) return row;
   x1 = max(x1, s.clip_xmin);
   x2 = min(x2, s.clip_xmax);
-  if (x1 > x2) return row;
-  row.in_window = true;
-  row.device = row_pattern(map_x(d, x1), map_x(d, x2), 0x00);
-  return row;
+  if (x1 > x2) return WorldRow{end, false, {}};
+  return WorldRow{end, true, row_pattern(map_x(d, x1), map_x(d, x2), 0x00)};
 }
 
 void draw_world_row(Driver& d, const WorldRow& row, int16_t y) {
