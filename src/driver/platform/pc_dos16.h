@@ -45,7 +45,7 @@ class Pc {
         "addw %[stride], %%di\n\t"
         "loop 1b"
         : "+D"(offset), "+c"(count), [latched] "=&q"(latched)
-        : [value] "q"(value), [stride] "r"(stride)
+        : [value] "q"(value), [stride] "ri"(stride)
         : "memory");
   }
   // Dashed walks take the plain loop; solid ones one loop in three forms,

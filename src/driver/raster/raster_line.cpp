@@ -21,16 +21,6 @@ namespace {
 // touched. A horizontal line with x1 > x2 or a vertical one with y1 > y2 is
 // drawn between the same two ends, as if given in order.
 
-void horizontal_line(Pc& pc, int16_t x1, int16_t x2, int16_t y) {
-  if (x1 > x2) {
-    swap_values(x1, x2);
-  }
-  if (!y_on_screen(y) || x1 > max_x || x2 < 0) return;
-  x1 = clamp<int16_t>(x1, 0, max_x);
-  x2 = clamp<int16_t>(x2, 0, max_x);
-  write_row_pattern(pc, pixel_address(x1, y), x1, x2, 0x00);
-}
-
 void vertical_line(Pc& pc, int16_t x, int16_t y1, int16_t y2) {
   if (y1 > y2) {
     swap_values(y1, y2);
@@ -113,7 +103,7 @@ void plot_pixel(Driver& d, int16_t x, int16_t y) {
 void raster_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   apply_draw_mode(d);
   if (y1 == y2) {
-    horizontal_line(d.pc, x1, x2, y1);
+    if (y_on_screen(y1)) write_row(d.pc, row_offsets.entry[y1], row_pattern(x1, x2, 0x00));
     return;
   }
   if (x1 == x2) {

@@ -75,7 +75,7 @@ bool widest_on_its_scan_line(Driver& d, int16_t y, int16_t t, bool below) {
 // Both give the same picture, in OR and in XOR alike.
 void filled_circle(Driver& d, int16_t x, int16_t y, int16_t r) {
   SpanTable rows{};
-  FillRows fill{nullptr, d.draw.zoom != 1};
+  FillRows fill{nullptr, d.draw.zoom != 1, -1, {}};
   if (fill.one_per_scan_line) {
     rows = span_table(d);
     if (rows.segment != 0) {
@@ -118,7 +118,7 @@ void plot_eight(Driver& d, int16_t a, int16_t b) {
   plot_rel(d, nax, by);   // (-a,  b)
 }
 
-void fill_row_pair(Driver& d, int16_t x, int16_t y, int16_t s, int16_t t, const FillRows& fill) {
+void fill_row_pair(Driver& d, int16_t x, int16_t y, int16_t s, int16_t t, FillRows& fill) {
   const int16_t left = add16(x, static_cast<int16_t>(-s)), right = add16(x, s);
   const int16_t below = add16(y, t), above = add16(y, static_cast<int16_t>(-t));
   if (fill.table != nullptr) {
@@ -128,13 +128,15 @@ void fill_row_pair(Driver& d, int16_t x, int16_t y, int16_t s, int16_t t, const 
     span_add_point(d, *fill.table, right, above);
     return;
   }
-  if (!fill.one_per_scan_line) {
-    line(d, left, below, right, below);
-    line(d, left, above, right, above);
-    return;
+  // Each row as line(d, left, row, right, row) would draw it.
+  if (s != fill.row_s) {
+    fill.row = world_row(d, left, right);
+    fill.row_s = s;
   }
-  if (widest_on_its_scan_line(d, y, t, true)) line(d, left, below, right, below);
-  if (t != 0 && widest_on_its_scan_line(d, y, t, false)) line(d, left, above, right, above);
+  const bool all = !fill.one_per_scan_line;
+  if (all || widest_on_its_scan_line(d, y, t, true)) draw_world_row(d, fill.row, below);
+  if (all || (t != 0 && widest_on_its_scan_line(d, y, t, false)))
+    draw_world_row(d, fill.row, above);
 }
 
 // A negative radius draws nothing, as a zero one does; so does a smaller

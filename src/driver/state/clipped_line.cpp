@@ -3,7 +3,10 @@
 #include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
+#include "driver/raster/adapter_setup.h"
+#include "driver/raster/frame_buffer.h"
 #include "driver/raster/raster_line.h"
+#include "driver/raster/screen_bounds.h"
 #include "driver/state/draw_state_ops.h"
 #include "driver/state/line_clipper.h"
 #include "driver/state/mapping.h"
@@ -89,11 +92,41 @@ DeviceLine dashed_line_segment(Driver& d, int16_t dx, int16_t dy) {
 }
 
 void line_rel(Driver& d, int16_t dx, int16_t dy) {
+  const DrawState& s = d.draw;
+  if (dy == 0) {
+    draw_world_row(d, world_row(d, s.current_x, add16(s.current_x, dx)), s.current_y);
+    return;
+  }
   const DeviceLine l = solid_line_segment(d, dx, dy);
   if (l.kind == DeviceLineKind::point)
     plot_point(d, l.a.x, l.a.y);
   else if (l.kind == DeviceLineKind::line)
     raster_line(d, l.a.x, l.a.y, l.b.x, l.b.y);
+}
+
+// The run is clipped as clip_horizontal clips it (a run of one point as
+// clip_vertical would, which comes to the same), its ends are mapped, and
+// the pattern between them is the one raster_line writes; which scan line
+// it lands on is left to draw_world_row.
+WorldRow world_row(Driver& d, int16_t x1, int16_t x2) {
+  const DrawState& s = d.draw;
+  const int16_t end = x2;
+  if (x1 > x2) {
+    swap_values(x1, x2);
+  }
+  x1 = max(x1, s.clip_xmin);
+  x2 = min(x2, s.clip_xmax);
+  if (x1 > x2) return WorldRow{end, false, {}};
+  return WorldRow{end, true, row_pattern(map_x(d, x1), map_x(d, x2), 0x00)};
+}
+
+void draw_world_row(Driver& d, const WorldRow& row, int16_t y) {
+  const DrawState& s = d.draw;
+  move_to(d, row.end, y);
+  if (!row.in_window || y < s.clip_ymin || y > s.clip_ymax) return;
+  apply_draw_mode(d);
+  const int16_t device_y = map_y(d, y);
+  if (y_on_screen(device_y)) write_row(d.pc, row_offsets.entry[device_y], row.device);
 }
 
 void line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include "driver/raster/row_pattern.h"
 #include "driver/state/mapping.h"
 
 namespace egadrv {
@@ -25,5 +26,16 @@ struct DeviceLine {
 };
 DeviceLine solid_line_segment(Driver& d, int16_t dx, int16_t dy);
 DeviceLine dashed_line_segment(Driver& d, int16_t dx, int16_t dy);
+
+// A horizontal world line from x1 to x2 made ready for any number of world
+// rows: draw_world_row(d, world_row(d, x1, x2), y) does exactly what
+// line(d, x1, y, x2, y) does (pixels, accesses, port writes, current point).
+struct WorldRow {
+  int16_t end;     // x2, where the current point is left
+  bool in_window;  // some of x1..x2 lies in the window's columns
+  RowPattern device;
+};
+WorldRow world_row(Driver& d, int16_t x1, int16_t x2);
+void draw_world_row(Driver& d, const WorldRow& row, int16_t y);
 
 }  // namespace egadrv
