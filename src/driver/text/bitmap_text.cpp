@@ -18,13 +18,15 @@ constexpr int16_t cell_height = 8;
 constexpr uint8_t bar_flag = 0x80;
 constexpr uint8_t code_mask = 0x7F;
 
-// A row of character cells 8 pixels apart: cell i (0 = the first) holds text
-// byte i + 1, lies at world column x + 8 i and at device column dev_x + 8 i,
-// all on device row dev_y. Cells left of x_min are passed over; the first
-// one whose column plus 8 lies right of x_max ends the row.
+// A row of character cells 8 pixels apart, one for each of the bytes first
+// to last of `text`: cell i (0 = the first) holds byte first + i, lies at
+// world column x + 8 i and at device column dev_x + 8 i, all on device row
+// dev_y. Cells left of x_min are passed over; the first one whose column
+// plus 8 lies right of x_max ends the row.
 struct CellRow {
   CountedText text;
-  uint8_t count;
+  uint8_t first;
+  uint8_t last;
   int16_t x;
   int16_t x_min;
   int16_t x_max;
@@ -56,7 +58,7 @@ void draw_cells(Driver& d, const CellRow& row) {
   const uint16_t bar_bits = static_cast<uint16_t>(0xFF00 >> k);  // the high part, then the low bits
   int16_t x = row.x;
   int16_t dev_x = row.dev_x;
-  for (uint8_t i = 1;; ++i) {
+  for (uint8_t i = row.first;; ++i) {
     if (x >= row.x_min) {
       // A character is drawn only when its whole cell and one column more
       // fit: x + 8, not x + 7, is tested.
@@ -76,7 +78,7 @@ void draw_cells(Driver& d, const CellRow& row) {
         }
       }
     }
-    if (i == row.count) return;
+    if (i == row.last) return;
     x = add16(x, cell_width);
     dev_x = add16(dev_x, cell_width);
   }
@@ -86,8 +88,7 @@ void draw_cells(Driver& d, const CellRow& row) {
 
 void draw_char(Driver& d, uint8_t ch, int16_t dev_x, int16_t dev_y) {
   // One cell at world column 0 of a window that admits it.
-  const uint8_t text[2] = {1, ch};
-  draw_cells(d, CellRow{CountedText{FarPtr{0, 0}, text}, 1, 0, 0, cell_width, dev_x, dev_y});
+  draw_cells(d, CellRow{CountedText{FarPtr{0, 0}, &ch}, 0, 0, 0, 0, cell_width, dev_x, dev_y});
 }
 
 void draw_string(Driver& d, CountedText text, int16_t x, int16_t y) {
@@ -100,21 +101,50 @@ void draw_string(Driver& d, CountedText text, int16_t x, int16_t y) {
 
   const int16_t dev_x = add16(add16(x, static_cast<int16_t>(-s.clip_xmin)), s.origin_x);
   const int16_t dev_y = add16(add16(y, static_cast<int16_t>(-s.clip_ymin)), s.origin_y);
-  draw_cells(d, CellRow{text, n, x, s.clip_xmin, s.clip_xmax, dev_x, dev_y});
+  draw_cells(d, CellRow{text, 1, n, x, s.clip_xmin, s.clip_xmax, dev_x, dev_y});
 }
 
-void show_banner(Driver& d) {
-  constexpr int16_t banner_line = 28;
-  const char* const texts[] = {adapter_description, version_text};
-  int16_t dev_x = 0;
-  for (const char* text : texts) {
-    for (uint8_t i = 0; i < 0xFF; ++i) {
-      const uint8_t ch = static_cast<uint8_t>(text[i]) & code_mask;
-      if (ch == 0) break;
-      if (ch >= bitmap_font_first) draw_char(d, ch, dev_x, banner_line);
-      dev_x = add16(dev_x, cell_width);
-    }
+namespace {
+
+// The banner's texts are the driver's own: characters of the font without a
+// bar, perhaps followed by characters below the font's first, which take a
+// column each and show nothing. So each is one row of cells, its visible
+// characters, in a window that admits them all.
+constexpr uint8_t visible_length(const char* text) {
+  uint8_t n = 0;
+  while (static_cast<uint8_t>(text[n]) >= bitmap_font_first)
+    ++n;
+  return n;
+}
+constexpr bool plain_banner_text(const char* text) {
+  const uint8_t visible = visible_length(text);
+  uint16_t n = 0;
+  for (; text[n] != 0; ++n) {
+    const uint8_t ch = static_cast<uint8_t>(text[n]);
+    if ((ch & bar_flag) != 0 || (n >= visible && ch >= bitmap_font_first)) return false;
   }
+  return visible > 0 && n < 0xFF;
+}
+static_assert(plain_banner_text(adapter_description) && plain_banner_text(version_text));
+
+CellRow banner_row(const char* text, int16_t dev_x) {
+  constexpr int16_t banner_line = 28;
+  return CellRow{CountedText{FarPtr{0, 0}, reinterpret_cast<const uint8_t*>(text)},
+                 0,
+                 static_cast<uint8_t>(visible_length(text) - 1),
+                 0,
+                 0,
+                 INT16_MAX,
+                 dev_x,
+                 banner_line};
+}
+
+}  // namespace
+
+void show_banner(Driver& d) {
+  draw_cells(d, banner_row(adapter_description, 0));
+  draw_cells(d, banner_row(version_text,
+                           static_cast<int16_t>(cell_width * (sizeof adapter_description - 1))));
 }
 
 }  // namespace egadrv
