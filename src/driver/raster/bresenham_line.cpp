@@ -103,22 +103,17 @@ void bresenham_line(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool
     swap_values(x1, x2);
     swap_values(y1, y2);
   }
-  const bool fits = on_screen(x1, y1) && on_screen(x2, y2);
-  if (x_major) {
-    if (fits) {
-      walk_on_screen(pc, dashed, true, x1, y1, static_cast<int16_t>(adx), static_cast<int16_t>(ady),
-                     y1 <= y2);
-    } else {
-      walk_clipped(pc, dashed, true, x1, y1, adx, ady, y1 <= y2 ? 1 : -1);
-    }
-  } else {
-    if (fits) {
-      walk_on_screen(pc, dashed, false, x1, y1, static_cast<int16_t>(ady),
-                     static_cast<int16_t>(adx), x1 <= x2);
-    } else {
-      walk_clipped(pc, dashed, false, y1, x1, ady, adx, x1 <= x2 ? 1 : -1);
-    }
-  }
+  // Along the major axis from the first end; the minor axis steps forward
+  // (down or right) or back.
+  const int32_t major_len = x_major ? adx : ady;
+  const int32_t minor_len = x_major ? ady : adx;
+  const bool minor_forward = x_major ? y1 <= y2 : x1 <= x2;
+  if (on_screen(x1, y1) && on_screen(x2, y2))
+    walk_on_screen(pc, dashed, x_major, x1, y1, static_cast<int16_t>(major_len),
+                   static_cast<int16_t>(minor_len), minor_forward);
+  else
+    walk_clipped(pc, dashed, x_major, x_major ? x1 : y1, x_major ? y1 : x1, major_len, minor_len,
+                 minor_forward ? 1 : -1);
 }
 
 }  // namespace egadrv

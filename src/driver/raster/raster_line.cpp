@@ -2,6 +2,7 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
+#include "driver/platform/line_walk.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/bresenham_line.h"
 #include "driver/raster/byte_write.h"
@@ -33,29 +34,20 @@ void vertical_line(Pc& pc, int16_t x, int16_t y1, int16_t y2) {
 }
 
 // `count` points from (x, y) on the screen, one scan line down and one
-// pixel sideways (x_step +1 or -1) each time.
+// pixel sideways (x_step +1 or -1) each time: a walk down the scan lines
+// whose decision term stays positive, so that every step is diagonal.
 void diagonal_run(Pc& pc, int16_t x, int16_t y, uint16_t count, int16_t x_step) {
-  uint16_t offset = pixel_address(x, y);
-  uint8_t index = static_cast<uint8_t>(x & 7);
-  for (; count != 0; --count) {
-    write_mask(pc, offset, pixel_bits[index]);
-    offset = static_cast<uint16_t>(offset + bytes_per_row);
-    if (x_step > 0) {
-      if (index == 7) {
-        index = 0;
-        ++offset;
-      } else {
-        ++index;
-      }
-    } else {
-      if (index == 0) {
-        index = 7;
-        --offset;
-      } else {
-        --index;
-      }
-    }
-  }
+  LineWalk walk;
+  walk.offset = pixel_address(x, y);
+  walk.bit = pixel_bits[x & 7];
+  walk.points = count;
+  walk.error = 1;
+  walk.straight = 0;
+  walk.diagonal = 0;
+  walk.x_major = false;
+  walk.minor_forward = x_step > 0;
+  walk.dashes = nullptr;
+  pc.vram_line_walk(walk);
 }
 
 void diagonal_line(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -46,22 +46,17 @@ void bus_line_rel(Driver& d, int16_t dx, int16_t dy) {
   }
   const int16_t x0 = d.draw.current_x, y0 = d.draw.current_y;
   const int16_t x1 = add16(x0, dx), y1 = add16(y0, dy);
-  if (dx == 0) {
-    move_to(d, add16(x0, neg16(z)), y0);
-    line_rel(d, 0, dy);
-    move_to(d, add16(x0, z), y1);
-    line_rel(d, 0, neg16(dy));
+  if (dx == 0 || dy == 0) {
+    // A vertical bus has its side lines z to the left and right, a
+    // horizontal one z above and below; the second is drawn backwards.
+    const int16_t ox = dx == 0 ? z : int16_t{0};
+    const int16_t oy = dx == 0 ? int16_t{0} : z;
+    move_to(d, add16(x0, neg16(ox)), add16(y0, neg16(oy)));
+    line_rel(d, dx, dy);
+    move_to(d, add16(x1, ox), add16(y1, oy));
+    line_rel(d, neg16(dx), neg16(dy));
     move_to(d, x0, y0);
-    line_rel(d, 0, dy);
-    return;
-  }
-  if (dy == 0) {
-    move_to(d, x0, add16(y0, neg16(z)));
-    line_rel(d, dx, 0);
-    move_to(d, x1, add16(y0, z));
-    line_rel(d, neg16(dx), 0);
-    move_to(d, x0, y0);
-    line_rel(d, dx, 0);
+    line_rel(d, dx, dy);
     return;
   }
   const int16_t* o = side_offsets[direction(dx, dy) + (z == 1 ? 0 : 4)];

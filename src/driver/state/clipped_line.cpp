@@ -3,7 +3,7 @@
 #include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/interface/slots.h"
-#include "driver/raster/adapter_setup.h"
+#include "driver/raster/draw_mode.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/raster/raster_line.h"
 #include "driver/raster/screen_bounds.h"
@@ -124,7 +124,7 @@ void draw_world_row(Driver& d, const WorldRow& row, int16_t y) {
   const DrawState& s = d.draw;
   move_to(d, row.end, y);
   if (!row.in_window || y < s.clip_ymin || y > s.clip_ymax) return;
-  apply_draw_mode(d);
+  send_draw_mode(d.pc, d.raster);
   const int16_t device_y = map_y(d, y);
   if (y_on_screen(device_y)) write_row(d.pc, row_offsets.entry[device_y], row.device);
 }

@@ -78,18 +78,17 @@ bool clip_segment(const DrawState& s, WorldSegment& g) {
       oc1 = oc2;
       oc2 = 0;
     }
-    if (oc1 & above_ymax) {
-      g.x1 = crossing(g.x1, g.x2, g.y1, g.y2, s.clip_ymax, wide);
-      g.y1 = s.clip_ymax;
-    } else if (oc1 & below_ymin) {
-      g.x1 = crossing(g.x1, g.x2, g.y1, g.y2, s.clip_ymin, wide);
-      g.y1 = s.clip_ymin;
-    } else if (oc1 & beyond_xmax) {
-      g.y1 = crossing(g.y1, g.y2, g.x1, g.x2, s.clip_xmax, wide);
-      g.x1 = s.clip_xmax;
+    // The edge P1 lies beyond, in the order ymax, ymin, xmax, xmin.
+    const int16_t edge = (oc1 & above_ymax)    ? s.clip_ymax
+                         : (oc1 & below_ymin)  ? s.clip_ymin
+                         : (oc1 & beyond_xmax) ? s.clip_xmax
+                                               : s.clip_xmin;
+    if (oc1 & (above_ymax | below_ymin)) {
+      g.x1 = crossing(g.x1, g.x2, g.y1, g.y2, edge, wide);
+      g.y1 = edge;
     } else {
-      g.y1 = crossing(g.y1, g.y2, g.x1, g.x2, s.clip_xmin, wide);
-      g.x1 = s.clip_xmin;
+      g.y1 = crossing(g.y1, g.y2, g.x1, g.x2, edge, wide);
+      g.x1 = edge;
     }
   }
   return false;
