@@ -63,7 +63,10 @@ void draw_cells(Driver& d, const CellRow& row) {
       // A character is drawn only when its whole cell and one column more
       // fit: x + 8, not x + 7, is tested.
       if (add16(x, cell_width) > row.x_max) return;
-      const uint8_t ch = row.text.local != nullptr ? row.text.local[i] : text_byte(d, row.text, i);
+      // text_byte in line: a call would cost the loop its registers.
+      const FarPtr at = far_add(row.text.host, i);
+      const uint8_t ch =
+          row.text.local != nullptr ? row.text.local[i] : d.pc.peek8(at.segment, at.offset);
       send_draw_mode(d.pc, d.raster);
       const uint8_t code = ch & code_mask;
       if (code >= bitmap_font_first && static_cast<uint16_t>(dev_x) < columns_end) {

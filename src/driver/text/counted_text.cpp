@@ -3,7 +3,8 @@
 
 namespace egadrv {
 
-uint8_t text_byte(Driver& d, CountedText text, uint8_t index) {
+// One copy for all its callers; the bitmap text's cell loop has its own.
+[[gnu::noinline]] uint8_t text_byte(Driver& d, CountedText text, uint8_t index) {
   if (text.local != nullptr) return text.local[index];
   const FarPtr at = far_add(text.host, index);
   return d.pc.peek8(at.segment, at.offset);
