@@ -66,6 +66,40 @@ bool widest_on_its_scan_line(Driver& d, int16_t y, int16_t t, bool below) {
   return scan_line_of(d, row) != scan_line_of(d, nearer);
 }
 
+// Where the rows of one disc go: straight to the screen as `line` draws them
+// (divisor 1), into a span table, or to `line` one world row per scan line.
+// Drawn straight, the columns of the last half-width s are kept for the
+// next pair of the same width (the centre and the window stay as they are
+// through one disc).
+struct FillRows {
+  const SpanTable* table;
+  bool one_per_scan_line;
+  int16_t row_s;  // -1 before the first row
+  WorldRow row;
+};
+
+// Rows y + t and y - t of a disc centred on (x, y), each from x - s to x + s.
+void fill_row_pair(Driver& d, int16_t x, int16_t y, int16_t s, int16_t t, FillRows& fill) {
+  const int16_t left = add16(x, static_cast<int16_t>(-s)), right = add16(x, s);
+  const int16_t below = add16(y, t), above = add16(y, static_cast<int16_t>(-t));
+  if (fill.table != nullptr) {
+    span_add_point(d, *fill.table, left, below);
+    span_add_point(d, *fill.table, right, below);
+    span_add_point(d, *fill.table, left, above);
+    span_add_point(d, *fill.table, right, above);
+    return;
+  }
+  // Each row as line(d, left, row, right, row) would draw it.
+  if (s != fill.row_s) {
+    fill.row = world_row(d, left, right);
+    fill.row_s = s;
+  }
+  const bool all = !fill.one_per_scan_line;
+  if (all || widest_on_its_scan_line(d, y, t, true)) draw_world_row(d, fill.row, below);
+  if (all || (t != 0 && widest_on_its_scan_line(d, y, t, false)))
+    draw_world_row(d, fill.row, above);
+}
+
 // At divisor 1 the rows go straight to `line`, as many as the stepper
 // visits. At other divisors the disc keeps its world radius, the radius of
 // the outline circle with the same arguments, and each scan line is drawn
@@ -116,27 +150,6 @@ void plot_eight(Driver& d, int16_t a, int16_t b) {
   plot_rel(d, ax, nby);   // ( a, -b)
   plot_rel(d, nax, nby);  // (-a, -b)
   plot_rel(d, nax, by);   // (-a,  b)
-}
-
-void fill_row_pair(Driver& d, int16_t x, int16_t y, int16_t s, int16_t t, FillRows& fill) {
-  const int16_t left = add16(x, static_cast<int16_t>(-s)), right = add16(x, s);
-  const int16_t below = add16(y, t), above = add16(y, static_cast<int16_t>(-t));
-  if (fill.table != nullptr) {
-    span_add_point(d, *fill.table, left, below);
-    span_add_point(d, *fill.table, right, below);
-    span_add_point(d, *fill.table, left, above);
-    span_add_point(d, *fill.table, right, above);
-    return;
-  }
-  // Each row as line(d, left, row, right, row) would draw it.
-  if (s != fill.row_s) {
-    fill.row = world_row(d, left, right);
-    fill.row_s = s;
-  }
-  const bool all = !fill.one_per_scan_line;
-  if (all || widest_on_its_scan_line(d, y, t, true)) draw_world_row(d, fill.row, below);
-  if (all || (t != 0 && widest_on_its_scan_line(d, y, t, false)))
-    draw_world_row(d, fill.row, above);
 }
 
 // A negative radius draws nothing, as a zero one does; so does a smaller
