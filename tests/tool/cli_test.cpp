@@ -149,6 +149,37 @@ TEST(Cli, ImageWritesTheDriverImagesThatRunLoads) {
   EXPECT_FALSE(dir.exists("s.pbm"));
 }
 
+// "-" as SCRIPT or as --image FILE reads standard input; its errors name
+// it <stdin>.
+TEST(Cli, ScriptsAndImagesComeFromStandardInputAsFromFiles) {
+  TempDir dir;
+  dir.write("s.egs", "init 0xA55B\nno_op 1 2 3\nclose_display\n");
+  dir.write("bad.egs", "no_op 1 2 3\n\nno_op 1 2 3 4\n");
+  ASSERT_EQ(run_tool(dir, "image -o drv.exe").status, 0);
+
+  const auto from_file = run_tool(dir, "run s.egs --pbm file.pbm");
+  ASSERT_EQ(from_file.status, 0) << from_file.err;
+  for (const char* args :
+       {"run - --pbm piped.pbm < s.egs", "run --image - s.egs --pbm piped.pbm < drv.exe"}) {
+    SCOPED_TRACE(args);
+    const auto piped = run_tool(dir, args);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, from_file.out);
+    EXPECT_EQ(dir.read("piped.pbm"), dir.read("file.pbm"));
+  }
+  ASSERT_EQ(run_tool(dir, "compile s.egs -o file.calls").status, 0);
+  ASSERT_EQ(run_tool(dir, "compile - -o piped.calls < s.egs").status, 0);
+  EXPECT_EQ(dir.read("piped.calls"), dir.read("file.calls"));
+
+  const auto bad = run_tool(dir, "run - < bad.egs");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "<stdin>:3:13: no_op takes 3 arguments (a b c), got 4\n");
+  const auto both = run_tool(dir, "run - --image - < s.egs");
+  EXPECT_EQ(both.status, 2);
+  EXPECT_TRUE(both.err.starts_with("egadrv: SCRIPT and --image cannot both be standard input\n"))
+      << both.err;
+}
+
 TEST(Cli, DemoWritesAPngByDefault) {
   TempDir dir;
   const auto r = run_tool(dir, "demo");

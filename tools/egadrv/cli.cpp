@@ -34,7 +34,7 @@ constexpr const char* kUsage =
     "         --planes FILE  the adapter's four 64 KiB planes\n"
     "         --trace FILE   every port write, video access and BIOS/DOS call\n"
     "         --capture FILE  the scan lines of the last capture_rows, as PBM\n"
-    "         (FILE - is standard output)\n"
+    "         (FILE - is standard output; SCRIPT - and --image - are standard input)\n"
     "CPU:     --cpu x86|model  the x86 CPU (genuine image, the default) or the model CPU\n"
     "                          (model image)\n"
     "         --image FILE     run this image file instead, on the CPU chosen\n";
@@ -104,7 +104,7 @@ std::vector<std::string> output_paths(const Options& o) {
 std::string read_input(const std::string& path) {
   std::string bytes;
   if (const std::string why = read_file(path, kLargestInput, bytes); !why.empty())
-    throw ToolError::cannot_read(path, why);
+    throw ToolError::cannot_read(input_name(path), why);
   return bytes;
 }
 
@@ -118,7 +118,7 @@ int run_command(const Options& o, std::string_view script, const RunOptions& bas
   if (o.image) {
     const std::string bytes = read_input(*o.image);
     options.image = std::vector<uint8_t>(bytes.begin(), bytes.end());
-    options.image_name = *o.image;
+    options.image_name = input_name(*o.image);
   }
   const ScriptResult result = run_script(script, base_dir, options);
   const bool output_on_stdout = has_standard_output(output_paths(o));
@@ -162,10 +162,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     throw ToolError::usage(o.positional.empty() ? "run needs a SCRIPT" : "run takes one SCRIPT");
   check_outputs(o);
   const std::string& path = o.positional[0];
+  if (path == kStandardInput && o.image && *o.image == kStandardInput)
+    throw ToolError::usage("SCRIPT and --image cannot both be standard input");
   const std::string text = read_input(path);
   RunOptions options;
-  options.script_name = path;
-  std::filesystem::path base = std::filesystem::path(path).parent_path();
+  options.script_name = input_name(path);
+  // pbm: files of a script read from standard input are found from the
+  // current folder.
+  std::filesystem::path base =
+      path == kStandardInput ? std::filesystem::path() : std::filesystem::path(path).parent_path();
   if (base.empty()) base = ".";
   return run_command(o, text, options, base, true, out, err);
 }

@@ -45,19 +45,22 @@ int dosbox_command(const std::vector<std::string>& args, std::ostream& out, std:
   const bool output_on_stdout = has_standard_output(output_paths);
 
   const std::string& path = o.positional[0];
+  if (const std::string* file = o.file("--image");
+      file && *file == kStandardInput && path == kStandardInput)
+    throw ToolError::usage("SCRIPT and --image cannot both be standard input");
   const CallList list = compile_script_file(path);
   std::string image;
   std::string image_name = "built-in image";
   if (const std::string* file = o.file("--image")) {
     if (const std::string why = read_file(*file, kLargestImage, image); !why.empty())
-      throw ToolError::cannot_read(*file, why);
-    image_name = *file;
+      throw ToolError::cannot_read(input_name(*file), why);
+    image_name = input_name(*file);
   } else {
     const auto genuine = host::genuine_image_file();
     image.assign(genuine.begin(), genuine.end());
   }
 
-  const DosScriptResult result = run_dos_script(list, image, path, image_name);
+  const DosScriptResult result = run_dos_script(list, image, input_name(path), image_name);
   (output_on_stdout ? err : out) << result.output << std::flush;
   if (result.failure) throw *result.failure;
   if (!output_on_stdout) finish_standard_output(out);

@@ -7,9 +7,19 @@
 
 namespace egadrv::tool {
 
+namespace {
+
+int keep_open(std::FILE*) {
+  return 0;
+}
+
+}  // namespace
+
 std::string read_file(const std::string& path, size_t largest, std::string& bytes) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file =
+      path == kStandardInput ? std::unique_ptr<std::FILE, int (*)(std::FILE*)>(stdin, &keep_open)
+                             : std::unique_ptr<std::FILE, int (*)(std::FILE*)>(
+                                   std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) return std::strerror(errno);
   bytes.clear();
   char buffer[65536];

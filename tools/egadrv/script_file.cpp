@@ -17,13 +17,14 @@ constexpr size_t kLargestScript = 64u << 20;
 Script read_script_file(const std::string& path) {
   std::string text;
   if (const std::string why = read_file(path, kLargestScript, text); !why.empty())
-    throw ToolError::cannot_read(path, why);
-  std::filesystem::path base = std::filesystem::path(path).parent_path();
+    throw ToolError::cannot_read(input_name(path), why);
+  std::filesystem::path base =
+      path == kStandardInput ? std::filesystem::path() : std::filesystem::path(path).parent_path();
   if (base.empty()) base = ".";
   try {
     return parse_script(text, base);
   } catch (const ScriptError& e) {
-    throw located(path, e);
+    throw located(input_name(path), e);
   }
 }
 
