@@ -10,6 +10,7 @@
 #include "driver/frame/load_request.h"
 #include "host/data_layout.h"
 #include "host/genuine_image.h"
+#include "host/hex_text.h"
 #include "host/lockstep.h"
 #include "host/model_cpu.h"
 #include "host/x86_cpu.h"
@@ -35,12 +36,6 @@ MzImage built_in_image(CpuKind cpu) {
 bool lockstep_requested() {
   const char* value = std::getenv("EGADRV_LOCKSTEP");
   return value != nullptr && std::string_view(value) == "1";
-}
-
-std::string hex4(uint16_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04x", value);
-  return text;
 }
 
 }  // namespace
@@ -183,8 +178,8 @@ void Host::far_call(const std::string& label, uint16_t cs, uint16_t ip, Register
               {"SI", before.si, regs.si}, {"DI", before.di, regs.di}};
   for (const auto& k : kept)
     if (k.before != k.after)
-      throw HostError(label + " changed " + k.name + " (" + hex4(k.before) + " before the call, " +
-                      hex4(k.after) + " after)");
+      throw HostError(label + " changed " + k.name + " (" + hex_text(k.before, 4) +
+                      " before the call, " + hex_text(k.after, 4) + " after)");
   if ((before.flags ^ regs.flags) & Registers::kDirectionFlag)
     throw HostError(label + " changed the direction flag (" +
                     ((before.flags & Registers::kDirectionFlag) ? "set" : "clear") +
@@ -196,7 +191,8 @@ void Host::far_call(const std::string& label, uint16_t cs, uint16_t ip, Register
   for (int i = 4; i < 8; ++i)
     if (before.high[i] != regs.high[i])
       throw HostError(label + " changed the high half of " + kHighNames[i] + " (" +
-                      hex4(before.high[i]) + " before the call, " + hex4(regs.high[i]) + " after)");
+                      hex_text(before.high[i], 4) + " before the call, " +
+                      hex_text(regs.high[i], 4) + " after)");
 }
 
 InitResult Host::init(uint16_t signature, uint16_t device_word_before) {

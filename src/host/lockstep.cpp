@@ -5,18 +5,13 @@
 #include <cstring>
 
 #include "driver/frame/entry_table.h"
+#include "host/hex_text.h"
 
 namespace egadrv::host {
 namespace {
 
-std::string hex(uint32_t value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*x", digits, value);
-  return text;
-}
-
 std::string pair(uint32_t model, uint32_t x86, int digits) {
-  return " (model " + hex(model, digits) + ", x86 " + hex(x86, digits) + ")";
+  return " (model " + hex_text(model, digits) + ", x86 " + hex_text(x86, digits) + ")";
 }
 
 // The paragraph just past the DOS block the image was loaded into.
@@ -33,13 +28,13 @@ std::string place_of(Host& host, uint32_t address) {
   const auto blocks = host.machine().dos.blocks();
   if (blocks)
     for (const pcmodel::Dos::Block& b : *blocks) {
-      if (address >> 4 == b.mcb) return "in the memory control block at " + hex(b.mcb, 4);
+      if (address >> 4 == b.mcb) return "in the memory control block at " + hex_text(b.mcb, 4);
       const uint32_t begin = uint32_t{b.segment} << 4, end = begin + (uint32_t{b.size} << 4);
       if (address >= begin && address < end)
         return "in the " + std::string(b.owner == 0 ? "free" : "allocated") + " DOS block at " +
-               hex(b.segment, 4) + ", offset " + hex(address - begin, 4);
+               hex_text(b.segment, 4) + ", offset " + hex_text(address - begin, 4);
     }
-  return "at linear " + hex(address, 5);
+  return "at linear " + hex_text(address, 5);
 }
 
 constexpr uint32_t kVideoStart = 0xA0000;
@@ -151,8 +146,8 @@ void Lockstep::regrow_image_blocks(Host& model) {
   const pcmodel::Dos::Result regrown = m.dos.resize(smaller.load_segment(), paragraphs);
   m.trace.set_enabled(tracing);
   if (!regrown.ok)
-    report("driver_init", "the image blocks cannot be lined up (they end at " + hex(*model_end, 4) +
-                              " and " + hex(*twin_end, 4) + ")");
+    report("driver_init", "the image blocks cannot be lined up (they end at " +
+                              hex_text(*model_end, 4) + " and " + hex_text(*twin_end, 4) + ")");
 }
 
 std::optional<std::string> Lockstep::call_logs_difference(Host& model, bool init) const {
@@ -171,9 +166,10 @@ std::optional<std::string> Lockstep::call_logs_difference(Host& model, bool init
     if (init && a.ah == 0x4A && b.ah == 0x4A) a.inputs[1] = b.inputs[1] = 0;
     if (a.ah == 0x09 && b.ah == 0x09) a.inputs[0] = a.inputs[1] = b.inputs[0] = b.inputs[1] = 0;
     if (!(a == b))
-      return "DOS call " + std::to_string(i + 1) + " differs: model AH=" + hex(a.ah, 2) + " " +
-             hex(a.inputs[0], 4) + " " + hex(a.inputs[1], 4) + ", x86 AH=" + hex(b.ah, 2) + " " +
-             hex(b.inputs[0], 4) + " " + hex(b.inputs[1], 4);
+      return "DOS call " + std::to_string(i + 1) + " differs: model AH=" + hex_text(a.ah, 2) + " " +
+             hex_text(a.inputs[0], 4) + " " + hex_text(a.inputs[1], 4) +
+             ", x86 AH=" + hex_text(b.ah, 2) + " " + hex_text(b.inputs[0], 4) + " " +
+             hex_text(b.inputs[1], 4);
   }
   const std::string printed = model.machine().dos.console().substr(model_marks_.console);
   if (printed != twin_->machine().dos.console().substr(twin_marks_.console))
@@ -189,8 +185,8 @@ std::optional<std::string> Lockstep::call_logs_difference(Host& model, bool init
     const pcmodel::Bios::Call& a = my_bios[model_marks_.bios_calls + i];
     const pcmodel::Bios::Call& b = their_bios[twin_marks_.bios_calls + i];
     if (!(a == b))
-      return "BIOS call " + std::to_string(i + 1) + " differs: model AH=" + hex(a.ah, 2) +
-             ", x86 AH=" + hex(b.ah, 2);
+      return "BIOS call " + std::to_string(i + 1) + " differs: model AH=" + hex_text(a.ah, 2) +
+             ", x86 AH=" + hex_text(b.ah, 2);
   }
   return std::nullopt;
 }
@@ -207,7 +203,7 @@ std::optional<std::string> Lockstep::difference(Host& model, uint16_t argument_b
     for (int p = 0; p < 4; ++p) {
       const auto offset = static_cast<uint16_t>(at);
       if (a.adapter.plane_byte(p, offset) != b.adapter.plane_byte(p, offset))
-        return "plane " + std::to_string(p) + " differs at offset " + hex(offset, 4) +
+        return "plane " + std::to_string(p) + " differs at offset " + hex_text(offset, 4) +
                pair(a.adapter.plane_byte(p, offset), b.adapter.plane_byte(p, offset), 2);
     }
   }
@@ -236,13 +232,14 @@ std::optional<std::string> Lockstep::difference(Host& model, uint16_t argument_b
   const uint8_t* mem_b = twin_->machine().memory.data();
   const uint32_t data = uint32_t{model.data_segment()} << 4;
   if (auto at = first_difference(mem_a + data, mem_b + data, uint32_t{Host::kDataParagraphs} << 4))
-    return "the host's data differs at offset " + hex(static_cast<uint32_t>(*at), 4) +
+    return "the host's data differs at offset " + hex_text(static_cast<uint32_t>(*at), 4) +
            pair(mem_a[data + *at], mem_b[data + *at], 2);
   const uint32_t stack_top = (uint32_t{model.stack_segment()} << 4) + Host::kStackParagraphs * 16;
   const uint32_t stack_from = stack_top - argument_bytes - 4;
   if (auto at = first_difference(mem_a + stack_from, mem_b + stack_from, argument_bytes + 4u))
     return "the host's stack differs at offset " +
-           hex(static_cast<uint32_t>(stack_from + *at - (uint32_t{model.stack_segment()} << 4)),
+           hex_text(
+               static_cast<uint32_t>(stack_from + *at - (uint32_t{model.stack_segment()} << 4)),
                4) +
            pair(mem_a[stack_from + *at], mem_b[stack_from + *at], 2);
 

@@ -18,6 +18,7 @@
 #include "egadrv/screen_outputs.h"
 #include "egadrv/script_file.h"
 #include "host/genuine_image.h"
+#include "host/hex_text.h"
 #include "host/mz_image.h"
 #include "pcmodel/dos.h"
 
@@ -44,12 +45,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-std::string hex4(uint16_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04x", value);
-  return text;
-}
-
 // Replaces the value after each `field` in a line by `rewrite(value)`.
 template <typename F>
 std::string rewrite_field(std::string line, const std::string& field, F rewrite) {
@@ -65,7 +60,9 @@ std::string rewrite_field(std::string line, const std::string& field, F rewrite)
 // moved up to the model's memory top, and the init line's load paragraph,
 // which each loader chooses, named instead of compared.
 std::string as_native(std::string line, bool dos) {
-  const auto buffer = [dos](uint16_t v) { return hex4(v && dos ? v + kBufferShift : v); };
+  const auto buffer = [dos](uint16_t v) {
+    return host::hex_text(static_cast<uint16_t>(v && dos ? v + kBufferShift : v), 4);
+  };
   if (line.starts_with("init -> "))
     return rewrite_field(line, "table_segment=", [](uint16_t) { return std::string("LOAD"); });
   line = rewrite_field(line, "buffer=", buffer);

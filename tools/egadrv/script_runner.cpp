@@ -9,21 +9,10 @@
 #include "driver/raster/row_capture.h"
 #include "egadrv/call_placement.h"
 #include "egadrv/host_data.h"
+#include "host/hex_text.h"
 
 namespace egadrv::tool {
 namespace {
-
-std::string hex4(uint16_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04x", value);
-  return text;
-}
-
-std::string hex2(uint8_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02x", value);
-  return text;
-}
 
 // The names init prints for the LoadRequest words, by word offset.
 struct RequestField {
@@ -41,15 +30,16 @@ constexpr const char* kCaptureFields[] = {"offset", "segment", "bytes_per_row"};
 std::string out_fields(const OutValue& out) {
   switch (out.arg.kind) {
     case ArgKind::byte_out:
-      return std::string(" ") + out.arg.name + "=" + hex2(static_cast<uint8_t>(out.words[0]));
+      return std::string(" ") + out.arg.name + "=" +
+             host::hex_text(static_cast<uint8_t>(out.words[0]), 2);
     case ArgKind::capture_out: {
       std::string fields;
       for (int i = 0; i < 3; ++i)
-        fields += std::string(" ") + kCaptureFields[i] + "=" + hex4(out.words[i]);
+        fields += std::string(" ") + kCaptureFields[i] + "=" + host::hex_text(out.words[i], 4);
       return fields;
     }
     default:
-      return std::string(" ") + out.arg.name + "=" + hex4(out.words[0]);
+      return std::string(" ") + out.arg.name + "=" + host::hex_text(out.words[0], 4);
   }
 }
 
@@ -130,13 +120,13 @@ std::string result_line(const SlotInfo& info, host::CallResult result,
     case ResultKind::none:
       break;
     case ResultKind::word:
-      line += " " + hex4(result.ax);
+      line += " " + host::hex_text(result.ax, 4);
       break;
     case ResultKind::byte:
-      line += " " + hex2(static_cast<uint8_t>(result.ax));
+      line += " " + host::hex_text(static_cast<uint8_t>(result.ax), 2);
       break;
     case ResultKind::far:
-      line += " " + hex4(result.dx) + ":" + hex4(result.ax);
+      line += " " + host::hex_text(result.dx, 4) + ":" + host::hex_text(result.ax, 4);
       break;
   }
   for (const OutValue& o : outs)
@@ -145,9 +135,9 @@ std::string result_line(const SlotInfo& info, host::CallResult result,
 }
 
 std::string init_line(const host::InitResult& init) {
-  std::string line = "init -> " + hex4(init.paragraphs);
+  std::string line = "init -> " + host::hex_text(init.paragraphs, 4);
   for (const RequestField& field : kRequestFields)
-    line += std::string(" ") + field.name + "=" + hex4(init.request[field.offset / 2]);
+    line += std::string(" ") + field.name + "=" + host::hex_text(init.request[field.offset / 2], 4);
   return line;
 }
 

@@ -5,15 +5,10 @@
 #include <string>
 
 #include "egadrv/script.h"
+#include "host/hex_text.h"
 
 namespace egadrv::tool {
 namespace {
-
-std::string hex_byte(uint8_t byte) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02x", byte);
-  return text;
-}
 
 // The length of the well-formed UTF-8 sequence at `at`, or 0; stores its
 // code point.
@@ -77,7 +72,7 @@ std::vector<std::string_view> script_lines(std::string_view text) {
     }
     uint32_t code_point = 0;
     const size_t length = utf8_sequence(text, i, &code_point);
-    if (length == 0) fail("invalid UTF-8 byte " + hex_byte(static_cast<uint8_t>(c)));
+    if (length == 0) fail("invalid UTF-8 byte " + host::hex_text(static_cast<uint8_t>(c), 2));
     if (code_point == 0) fail("NUL byte");
     if (code_point != '\t' && is_control(code_point)) {
       char what[40];
