@@ -13,6 +13,7 @@
 #include "egadrv/output_files.h"
 #include "egadrv/run_script.h"
 #include "egadrv/screen_outputs.h"
+#include "egadrv/script_file.h"
 #include "egadrv/tool_error.h"
 #include "host/genuine_image.h"
 #include "host/host.h"
@@ -162,17 +163,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     throw ToolError::usage(o.positional.empty() ? "run needs a SCRIPT" : "run takes one SCRIPT");
   check_outputs(o);
   const std::string& path = o.positional[0];
-  if (path == kStandardInput && o.image && *o.image == kStandardInput)
-    throw ToolError::usage("SCRIPT and --image cannot both be standard input");
+  refuse_two_standard_inputs(path, o.image ? &*o.image : nullptr);
   const std::string text = read_input(path);
   RunOptions options;
   options.script_name = input_name(path);
-  // pbm: files of a script read from standard input are found from the
-  // current folder.
-  std::filesystem::path base =
-      path == kStandardInput ? std::filesystem::path() : std::filesystem::path(path).parent_path();
-  if (base.empty()) base = ".";
-  return run_command(o, text, options, base, true, out, err);
+  return run_command(o, text, options, script_folder(path), true, out, err);
 }
 
 int demo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -8,6 +8,7 @@
 #include "egadrv/file_input.h"
 #include "egadrv/output_files.h"
 #include "egadrv/screen_outputs.h"
+#include "egadrv/script_file.h"
 #include "egadrv/tool_error.h"
 #include "host/genuine_image.h"
 #include "pcmodel/ega_adapter.h"
@@ -45,9 +46,7 @@ int dosbox_command(const std::vector<std::string>& args, std::ostream& out, std:
   const bool output_on_stdout = has_standard_output(output_paths);
 
   const std::string& path = o.positional[0];
-  if (const std::string* file = o.file("--image");
-      file && *file == kStandardInput && path == kStandardInput)
-    throw ToolError::usage("SCRIPT and --image cannot both be standard input");
+  refuse_two_standard_inputs(path, o.file("--image"));
   const CallList list = compile_script_file(path);
   std::string image;
   std::string image_name = "built-in image";
