@@ -220,6 +220,14 @@ void X86Cpu::fault(std::string message) {
   if (!fault_) fault_ = std::move(message);
 }
 
+// A function of int 10h or 21h that this PC does not serve, called by the
+// two-byte int instruction that just ran.
+void X86Cpu::unknown_service(const char* interrupt, uint8_t function) {
+  fault(std::string("int ") + interrupt + " function " + hex2(function) + " at " +
+        where(reg16(UC_X86_REG_CS), static_cast<uint16_t>(reg16(UC_X86_REG_IP) - 2)) +
+        ": not a service of this PC");
+}
+
 uint16_t X86Cpu::reg16(int reg) const {
   uint32_t value = 0;
   uc_reg_read(uc_, reg, &value);
@@ -265,9 +273,7 @@ void X86Cpu::dos_service() {
       set_reg16(UC_X86_REG_AX, static_cast<uint16_t>((ax & 0xFF00) | '$'));
       return;
     default:
-      fault("int 21h function " + hex2(function) + " at " +
-            where(reg16(UC_X86_REG_CS), static_cast<uint16_t>(reg16(UC_X86_REG_IP) - 2)) +
-            ": not a service of this PC");
+      unknown_service("21h", function);
       return;
   }
   carry_out(!result.ok);
@@ -299,9 +305,7 @@ void X86Cpu::bios_service() {
       break;
     }
     default:
-      fault("int 10h function " + hex2(function) + " at " +
-            where(reg16(UC_X86_REG_CS), static_cast<uint16_t>(reg16(UC_X86_REG_IP) - 2)) +
-            ": not a service of this PC");
+      unknown_service("10h", function);
       break;
   }
 }

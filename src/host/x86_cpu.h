@@ -72,6 +72,7 @@ class X86Cpu : public Cpu {
   struct Hooks;
 
   void fault(std::string message);
+  void unknown_service(const char* interrupt, uint8_t function);
   void map_memory();
   void install_hooks();
   void flush_if_code_changed();
