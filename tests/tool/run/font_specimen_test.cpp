@@ -1,0 +1,62 @@
+// The specimen picture in docs/ must be what its script draws today, so a
+// change to either font that is not redrawn there is caught.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "egadrv/output/screen_outputs.h"
+#include "egadrv/run/run_script.h"
+
+namespace egadrv::tool {
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The picture's pixels, one byte each (0 dark, 255 lit), or nothing when the
+// file is not a readable PNG.
+std::vector<uint8_t> decode_grey(const std::string& file, uint32_t& width, uint32_t& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
+  image.format = PNG_FORMAT_GRAY;
+  width = image.width;
+  height = image.height;
+  std::vector<uint8_t> grey(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr)) return {};
+  return grey;
+}
+
+TEST(FontSpecimen, CheckedInPictureIsWhatTheScriptDraws) {
+  const std::string script = read_file(EGADRV_SOURCE_DIR "/examples/font-specimen.egs");
+  ASSERT_FALSE(script.empty());
+  const ScriptResult r = run_script(script, std::filesystem::path(EGADRV_SOURCE_DIR "/examples"));
+  ASSERT_TRUE(r.ok) << r.error;
+
+  uint32_t width = 0, height = 0;
+  const std::vector<uint8_t> grey =
+      decode_grey(read_file(EGADRV_SOURCE_DIR "/docs/font-specimen.png"), width, height);
+  ASSERT_FALSE(grey.empty()) << "docs/font-specimen.png is missing or unreadable";
+  ASSERT_EQ(width, 640u);
+  ASSERT_EQ(height, 350u);
+
+  const std::string pbm = pbm_output(r.host->machine().adapter);
+  const std::string rows = pbm.substr(pbm.size() - 28000);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      const bool drawn = (static_cast<uint8_t>(rows[y * 80 + x / 8]) >> (7 - x % 8)) & 1;
+      const bool shown = grey[y * width + x] != 0;
+      ASSERT_EQ(shown, drawn) << "pixel (" << x << ", " << y
+                              << ") differs; redraw the picture with: build/egadrv run "
+                                 "examples/font-specimen.egs -o docs/font-specimen.png";
+    }
+}
+
+}  // namespace
+}  // namespace egadrv::tool
