@@ -93,15 +93,31 @@ struct X86Cpu::Hooks {
     cpu->video_accesses_ += size;
   }
 
-  static void port_out(uc_engine*, uint32_t port, int size, uint32_t value, void* user) {
+  // A word or doubleword OUT or IN reaches its bytes at consecutive ports.
+  // A port the PC does not answer stops the emulation with a fault naming
+  // it (the adapter's PortError) and the instruction's address.
+  static void port_out(uc_engine* uc, uint32_t port, int size, uint32_t value, void* user) {
     auto* cpu = static_cast<X86Cpu*>(user);
-    // A word or doubleword OUT writes its bytes to consecutive ports.
-    for (int i = 0; i < size; ++i)
-      cpu->machine_.adapter.out(static_cast<uint16_t>(port + i),
-                                static_cast<uint8_t>(value >> (8 * i)));
+    try {
+      for (int i = 0; i < size; ++i)
+        cpu->machine_.adapter.out(static_cast<uint16_t>(port + i),
+                                  static_cast<uint8_t>(value >> (8 * i)));
+    } catch (const pcmodel::PortError& e) {
+      cpu->port_fault(uc, e);
+    }
   }
 
-  static uint32_t port_in(uc_engine*, uint32_t, int, void*) { return 0xFFFFFFFF; }
+  static uint32_t port_in(uc_engine* uc, uint32_t port, int size, void* user) {
+    auto* cpu = static_cast<X86Cpu*>(user);
+    uint32_t value = 0;
+    try {
+      for (int i = 0; i < size; ++i)
+        value |= uint32_t{cpu->machine_.adapter.in(static_cast<uint16_t>(port + i))} << (8 * i);
+    } catch (const pcmodel::PortError& e) {
+      cpu->port_fault(uc, e);
+    }
+    return value;
+  }
 
   static void interrupt(uc_engine* uc, uint32_t vector, void* user) {
     auto* cpu = static_cast<X86Cpu*>(user);
@@ -218,6 +234,11 @@ std::span<const uint8_t> X86Cpu::private_stack() const {
 
 void X86Cpu::fault(std::string message) {
   if (!fault_) fault_ = std::move(message);
+}
+
+void X86Cpu::port_fault(uc_struct* uc, const pcmodel::PortError& error) {
+  fault(std::string(error.what()) + " at " + where(reg16(UC_X86_REG_CS), reg16(UC_X86_REG_IP)));
+  uc_emu_stop(uc);
 }
 
 // A function of int 10h or 21h that this PC does not serve, called by the

@@ -72,6 +72,8 @@ class X86Cpu : public Cpu {
   struct Hooks;
 
   void fault(std::string message);
+  // Records a port the PC does not answer as the fault and stops.
+  void port_fault(uc_struct* uc, const pcmodel::PortError& error);
   void unknown_service(const char* interrupt, uint8_t function);
   void map_memory();
   void install_hooks();
