@@ -136,8 +136,13 @@ struct X86Cpu::Hooks {
     uc_emu_stop(uc);
   }
 
-  static void count(uc_engine*, uint64_t, uint32_t, void* user) {
-    ++static_cast<X86Cpu*>(user)->instructions_;
+  static void count(uc_engine*, uint64_t address, uint32_t, void* user) {
+    auto* cpu = static_cast<X86Cpu*>(user);
+    ++cpu->instructions_;
+    if (cpu->profiling_) [[unlikely]] {
+      const uint64_t at = address - linear(cpu->image_.segment, 0);
+      if (at < cpu->profile_.size()) ++cpu->profile_[at];
+    }
   }
 };
 
@@ -203,6 +208,11 @@ void X86Cpu::set_instruction_counting(bool on) {
     uc_hook_del(uc_, count_hook_);
     count_hook_ = 0;
   }
+}
+
+void X86Cpu::set_instruction_profile(bool on) {
+  profiling_ = on;
+  profile_.assign(on ? image_.bytes : 0, 0);
 }
 
 void X86Cpu::set_private_stack(uint16_t bottom, uint16_t top) {
