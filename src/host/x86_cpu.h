@@ -77,17 +77,22 @@ class X86Cpu : public Cpu {
   struct Hooks;
 
   void fault(std::string message);
-  void unknown_service(const char* interrupt, uint8_t function);
+  // x86_memory_map.cpp, x86_hooks.cpp: the emulator's memory and callbacks.
   void map_memory();
   void install_hooks();
+  // x86_code_cache.cpp: retranslating the bytes the host changed.
   void flush_if_code_changed();
   void remember_code();
+  // x86_services.cpp: int 21h and int 10h, served through the registers.
+  void unknown_service(const char* interrupt, uint8_t function);
   void dos_service();
   void bios_service();
   bool carry_out(bool failed);
-
+  // x86_registers.cpp: Registers in and out of the emulator.
   uint16_t reg16(int reg) const;
   void set_reg16(int reg, uint16_t value);
+  void load_registers(uint16_t cs, const Registers& regs);
+  void store_registers(Registers& regs) const;
 
   pcmodel::Machine& machine_;
   X86CodeRegion image_;
