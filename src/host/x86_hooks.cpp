@@ -98,8 +98,13 @@ void X86Cpu::Hooks::outside_image(uc_engine* uc, uint64_t, uint32_t, void* user)
   uc_emu_stop(uc);
 }
 
-void X86Cpu::Hooks::count(uc_engine*, uint64_t, uint32_t, void* user) {
-  ++static_cast<X86Cpu*>(user)->instructions_;
+void X86Cpu::Hooks::count(uc_engine*, uint64_t address, uint32_t, void* user) {
+  auto* cpu = static_cast<X86Cpu*>(user);
+  ++cpu->instructions_;
+  if (cpu->profiling_) [[unlikely]] {
+    const uint64_t at = address - linear(cpu->image_.segment, 0);
+    if (at < cpu->profile_.size()) ++cpu->profile_[at];
+  }
 }
 
 void X86Cpu::install_hooks() {
