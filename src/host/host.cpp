@@ -1,16 +1,14 @@
 #include "host/host.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "driver/frame/entry_table.h"
 #include "driver/frame/load_request.h"
+#include "host/calling_convention.h"
 #include "host/data_layout.h"
 #include "host/genuine_image.h"
-#include "host/hex_text.h"
 #include "host/lockstep.h"
 #include "host/model_cpu.h"
 #include "host/x86_cpu.h"
@@ -134,28 +132,7 @@ Driver& Host::driver() {
 }
 
 Registers Host::caller_registers(uint16_t sp) const {
-  const auto n = static_cast<uint16_t>(calls_made_ & 0xFF);
-  Registers r;
-  r.ax = static_cast<uint16_t>(0xA0A0 ^ n);
-  r.bx = static_cast<uint16_t>(0xB0B0 ^ n);
-  r.cx = static_cast<uint16_t>(0xC0C0 ^ n);
-  r.dx = static_cast<uint16_t>(0xD0D0 ^ n);
-  r.si = static_cast<uint16_t>(0x5151 ^ n);
-  r.di = static_cast<uint16_t>(0xD1D1 ^ n);
-  r.bp = static_cast<uint16_t>(0xB9B9 ^ n);
-  r.ds = static_cast<uint16_t>(0x3D00 + n);
-  r.es = static_cast<uint16_t>(0x3E00 + n);
-  r.fs = static_cast<uint16_t>(0x3F00 + n);
-  r.gs = static_cast<uint16_t>(0x4000 + n);
-  r.ss = stack_segment_;
-  r.sp = sp;
-  // The direction flag set: the driver must clear it for itself and give
-  // it back set.
-  r.flags = Registers::kDirectionFlag | Registers::kInterruptFlag;
-  for (uint16_t i = 0; i < 7; ++i)
-    r.high[i] = static_cast<uint16_t>(0x1111 * (i + 1) ^ n);
-  r.high[7] = 0;  // ESP: a real-mode caller's is zero above SP
-  return r;
+  return host::caller_registers(calls_made_, stack_segment_, sp);
 }
 
 void Host::far_call(const std::string& label, uint16_t cs, uint16_t ip, Registers& regs,
@@ -163,36 +140,7 @@ void Host::far_call(const std::string& label, uint16_t cs, uint16_t ip, Register
   const Registers before = regs;
   ++calls_made_;
   cpu_->far_call(cs, ip, regs);
-  if (regs.sp != sp_after) {
-    if (label == "driver_init") throw HostError("driver_init left the stack unbalanced");
-    throw HostError(label + " removed " +
-                    std::to_string(static_cast<int16_t>(regs.sp - (before.sp))) +
-                    " bytes of arguments instead of " +
-                    std::to_string(static_cast<uint16_t>(sp_after - before.sp)));
-  }
-  const struct {
-    const char* name;
-    uint16_t before, after;
-  } kept[] = {{"SS", before.ss, regs.ss}, {"DS", before.ds, regs.ds}, {"ES", before.es, regs.es},
-              {"FS", before.fs, regs.fs}, {"GS", before.gs, regs.gs}, {"BP", before.bp, regs.bp},
-              {"SI", before.si, regs.si}, {"DI", before.di, regs.di}};
-  for (const auto& k : kept)
-    if (k.before != k.after)
-      throw HostError(label + " changed " + k.name + " (" + hex_text(k.before, 4) +
-                      " before the call, " + hex_text(k.after, 4) + " after)");
-  if ((before.flags ^ regs.flags) & Registers::kDirectionFlag)
-    throw HostError(label + " changed the direction flag (" +
-                    ((before.flags & Registers::kDirectionFlag) ? "set" : "clear") +
-                    " before the call)");
-  // EAX, EBX, ECX and EDX are the driver's to use (i386 C code keeps EBX
-  // for its own callers, but the entry may take it).
-  static constexpr const char* kHighNames[8] = {"EAX", "EBX", "ECX", "EDX",
-                                                "ESI", "EDI", "EBP", "ESP"};
-  for (int i = 4; i < 8; ++i)
-    if (before.high[i] != regs.high[i])
-      throw HostError(label + " changed the high half of " + kHighNames[i] + " (" +
-                      hex_text(before.high[i], 4) + " before the call, " +
-                      hex_text(regs.high[i], 4) + " after)");
+  check_convention(label, before, regs, sp_after);
 }
 
 InitResult Host::init(uint16_t signature, uint16_t device_word_before) {
