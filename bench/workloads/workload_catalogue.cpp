@@ -210,8 +210,8 @@ std::vector<NamedWorkload> build_catalogue() {
   add("fill", "one full-screen fill_rect", {{Slot::fill_rect, {0, 0, 639, 349}}});
   add("rectangles", "60 fill, clear and invert rectangles up to 151 x 81", rectangles());
   add("lines", "1,000 slanted lines", lines_of(Slot::line, 1000));
-  add("dashed_lines", "200 dashed lines, the ends of the first 200 slanted lines",
-      lines_of(Slot::dashed_line, 200));
+  add("dashed_lines", "1,000 dashed lines, the ends of the slanted lines",
+      lines_of(Slot::dashed_line, 1000));
   add("bus_lines", "200 bus lines at zoom 2, the ends of the first 200 slanted lines",
       lines_of(Slot::bus_line, 200), {{Slot::set_zoom, {2}}});
   add("grids", "4 dot grids, spacing 8 to 20", grids());
@@ -367,13 +367,28 @@ WorkloadRun run_workload(const NamedWorkload& w, host::CpuKind cpu, bool count_i
   trace.clear();
   trace.set_enabled(true);
   WorkloadRun run;
+  std::vector<uint64_t> profile;
   for (const WorkloadCall& call : w.calls) {
+    if (counting) x86->set_instruction_profile(call.measured);
     host.call(call.slot, place(host, call));
     if (!call.measured) continue;
     ++run.calls;
-    if (counting) run.instructions += x86->last_call_instructions();
+    if (!counting) continue;
+    run.instructions += x86->last_call_instructions();
+    const std::span<const uint64_t> p = x86->instruction_profile();
+    profile.resize(p.size());
+    for (size_t i = 0; i < p.size(); ++i)
+      profile[i] += p[i];
   }
   trace.set_enabled(false);
+  if (counting) {
+    x86->set_instruction_profile(false);
+    run.profile = std::move(profile);
+    const host::X86CodeRegion region = x86->image();
+    const uint8_t* bytes =
+        host.machine().memory.data() + pcmodel::Memory::linear(region.segment, 0);
+    run.code.assign(bytes, bytes + region.bytes);
+  }
   count_trace(trace, run);
   return run;
 }

@@ -65,6 +65,11 @@ struct WorkloadRun {
   // FNV-1a over the port writes and video accesses together, in order:
   // each port write's port and value as well.
   uint64_t sequence_hash = 0;
+  // When instructions are counted: how often each byte offset of the image
+  // began an instruction during the measured calls, and the image's bytes as
+  // loaded (fix-ups applied), for the cost model.
+  std::vector<uint64_t> profile;
+  std::vector<uint8_t> code;
 
   uint64_t accesses() const { return video_reads + video_writes; }
   double per_call() const { return calls ? double(instructions) / double(calls) : 0; }

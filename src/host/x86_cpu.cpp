@@ -21,6 +21,11 @@ X86Cpu::~X86Cpu() {
   uc_close(uc_);
 }
 
+void X86Cpu::set_instruction_profile(bool on) {
+  profiling_ = on;
+  profile_.assign(on ? image_.bytes : 0, 0);
+}
+
 void X86Cpu::set_private_stack(uint16_t bottom, uint16_t top) {
   stack_bottom_ = bottom;
   stack_top_ = top;

@@ -57,6 +57,11 @@ class X86Cpu : public Cpu {
   // Instructions executed by the last call, and by all calls while counting.
   uint64_t last_call_instructions() const { return last_call_instructions_; }
   uint64_t counted_instructions() const { return instructions_; }
+  // While counting, also how often each byte offset of the image began an
+  // instruction (one entry per image byte), for estimates that weigh each
+  // instruction by its own cost; cleared by set_instruction_profile(true).
+  void set_instruction_profile(bool on);
+  std::span<const uint64_t> instruction_profile() const { return profile_; }
 
   // Bytes read or written in the video window by the guest so far.
   uint64_t video_accesses() const { return video_accesses_; }
@@ -102,6 +107,8 @@ class X86Cpu : public Cpu {
   // The image's bytes as the last call left them: what the host changes
   // between calls, the emulator translates afresh.
   std::vector<uint8_t> code_seen_;
+  std::vector<uint64_t> profile_;
+  bool profiling_ = false;
   std::optional<std::string> fault_;
 
   friend struct Hooks;

@@ -55,7 +55,7 @@ struct X86Cpu::Hooks {
   static void video_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void* user);
   // x86_hooks.cpp: ports, interrupts, code outside the image, counting.
   static void port_out(uc_engine*, uint32_t port, int size, uint32_t value, void* user);
-  static uint32_t port_in(uc_engine*, uint32_t, int, void*);
+  static uint32_t port_in(uc_engine*, uint32_t port, int size, void* user);
   static void interrupt(uc_engine* uc, uint32_t vector, void* user);
   static void outside_image(uc_engine* uc, uint64_t, uint32_t, void* user);
   static void count(uc_engine*, uint64_t, uint32_t, void* user);

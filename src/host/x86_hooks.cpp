@@ -37,16 +37,32 @@ const char* exception_name(uint32_t vector) {
 
 }  // namespace
 
-void X86Cpu::Hooks::port_out(uc_engine*, uint32_t port, int size, uint32_t value, void* user) {
+// A word or doubleword OUT or IN reaches its bytes at consecutive ports. A
+// port the PC does not answer (the adapter's PortError) is a fault naming
+// it, the value and the instruction's address, and stops the emulation.
+void X86Cpu::Hooks::port_out(uc_engine* uc, uint32_t port, int size, uint32_t value, void* user) {
   auto* cpu = static_cast<X86Cpu*>(user);
-  // A word or doubleword OUT writes its bytes to consecutive ports.
-  for (int i = 0; i < size; ++i)
-    cpu->machine_.adapter.out(static_cast<uint16_t>(port + i),
-                              static_cast<uint8_t>(value >> (8 * i)));
+  try {
+    for (int i = 0; i < size; ++i)
+      cpu->machine_.adapter.out(static_cast<uint16_t>(port + i),
+                                static_cast<uint8_t>(value >> (8 * i)));
+  } catch (const pcmodel::PortError& e) {
+    cpu->fault(e.what() + (" at " + where(cpu->reg16(UC_X86_REG_CS), cpu->reg16(UC_X86_REG_IP))));
+    uc_emu_stop(uc);
+  }
 }
 
-uint32_t X86Cpu::Hooks::port_in(uc_engine*, uint32_t, int, void*) {
-  return 0xFFFFFFFF;
+uint32_t X86Cpu::Hooks::port_in(uc_engine* uc, uint32_t port, int size, void* user) {
+  auto* cpu = static_cast<X86Cpu*>(user);
+  uint32_t value = 0;
+  try {
+    for (int i = 0; i < size; ++i)
+      value |= uint32_t{cpu->machine_.adapter.in(static_cast<uint16_t>(port + i))} << (8 * i);
+  } catch (const pcmodel::PortError& e) {
+    cpu->fault(e.what() + (" at " + where(cpu->reg16(UC_X86_REG_CS), cpu->reg16(UC_X86_REG_IP))));
+    uc_emu_stop(uc);
+  }
+  return value;
 }
 
 void X86Cpu::Hooks::interrupt(uc_engine* uc, uint32_t vector, void* user) {
@@ -82,8 +98,13 @@ void X86Cpu::Hooks::outside_image(uc_engine* uc, uint64_t, uint32_t, void* user)
   uc_emu_stop(uc);
 }
 
-void X86Cpu::Hooks::count(uc_engine*, uint64_t, uint32_t, void* user) {
-  ++static_cast<X86Cpu*>(user)->instructions_;
+void X86Cpu::Hooks::count(uc_engine*, uint64_t address, uint32_t, void* user) {
+  auto* cpu = static_cast<X86Cpu*>(user);
+  ++cpu->instructions_;
+  if (cpu->profiling_) [[unlikely]] {
+    const uint64_t at = address - linear(cpu->image_.segment, 0);
+    if (at < cpu->profile_.size()) ++cpu->profile_[at];
+  }
 }
 
 void X86Cpu::install_hooks() {

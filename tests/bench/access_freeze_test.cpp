@@ -28,7 +28,7 @@ constexpr FrozenSequence frozen[] = {
     {"fill", 4, 28000, 28000, 0xd40905e699244bff},
     {"rectangles", 440, 24118, 24118, 0x5a5220a96860bf8a},
     {"lines", 4000, 238041, 238041, 0x6fef8c8a457bb0a1},
-    {"dashed_lines", 800, 44873, 44873, 0x726561c36328bfee},
+    {"dashed_lines", 4000, 238041, 238041, 0x4b1c54b74032af83},
     {"bus_lines", 2400, 67598, 67598, 0x57db7462c33a3c58},
     {"grids", 12, 6336, 6336, 0x545f0d28a21f88ef},
     {"dot_patterns", 40, 1000, 1000, 0x78889aa4dd1ee654},

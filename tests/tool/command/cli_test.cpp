@@ -64,11 +64,6 @@ TEST(Cli, AScriptErrorWritesNoFile) {
       {"bad.egs", "bad.egs:3:13: no_op takes 3 arguments (a b c), got 4\n"},
       {"text.egs", "text.egs:1:12: not a text file: NUL byte\n"},
   };
-  // Refused by the host at run time: a slot still to be built, while there is one.
-  if (const auto slot = testing::unbuilt_slot()) {
-    dir.write("late.egs", "no_op 1 2 3\n" + testing::call_with_arguments(*slot) + "\n");
-    cases.push_back({"late.egs", "late.egs:2:1: " + host::slot_label(*slot) + ": not built yet\n"});
-  }
   const std::set<std::string> scripts = dir.names();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -224,7 +224,6 @@ int slots(const std::vector<std::string>& args, std::ostream& out) {
     for (uint8_t i = 0; i < info.arg_count; ++i)
       out << " " << info.args[i].name << ":" << arg_kind_name(info.args[i].kind);
     if (info.result != ResultKind::none) out << " -> " << result_kind_name(info.result);
-    if (!info.built) out << "  (not built yet)";
     out << "\n";
   }
   return kExitOk;
