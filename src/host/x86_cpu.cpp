@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <utility>
 
 namespace egadrv::host {
 namespace {
@@ -16,6 +18,7 @@ constexpr uint32_t kRomBase = 0xB0000;
 constexpr uint32_t kHighMemoryBase = 0x100000;
 constexpr uint32_t kHighMemorySize = 0x10000;
 constexpr uint8_t kHlt = 0xF4;
+constexpr uint8_t kPushf = 0x9C;
 constexpr uint8_t kIntOpcode = 0xCD;
 constexpr uint8_t kBiosVideo = 0x10;
 constexpr uint8_t kDos = 0x21;
@@ -27,6 +30,11 @@ constexpr int kWordRegisters[8] = {UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_EC
 
 uint32_t linear(uint16_t segment, uint16_t offset) {
   return pcmodel::Memory::linear(segment, offset);
+}
+
+// The offset within `segment` of a linear address: what IP holds there.
+uint16_t offset_in(uint16_t segment, uint64_t address) {
+  return static_cast<uint16_t>(address - (uint32_t{segment} << 4));
 }
 
 std::string where(uint16_t cs, uint16_t ip) {
@@ -74,66 +82,109 @@ void check(uc_err err, const char* what) {
 
 }  // namespace
 
-// The emulator's callbacks, with the CPU behind their user data.
+// The emulator's callbacks, with the CPU behind their user data. Each runs
+// its work through guarded(): an exception must not unwind through the
+// emulator's own frames, so whatever a callback throws (a fault of this
+// CPU, an error of the machine behind it, memory refused) stops the
+// emulation and far_call rethrows it once the emulator has returned. After
+// the first, callbacks do nothing more: the instruction that was running
+// may still make accesses before the emulator stops.
 struct X86Cpu::Hooks {
-  static uint64_t video_read(uc_engine*, uint64_t offset, unsigned size, void* user) {
+  template <class Body>
+  static void guarded(void* user, Body&& body) {
     auto* cpu = static_cast<X86Cpu*>(user);
+    if (cpu->pending_) return;
+    try {
+      body(*cpu);
+    } catch (...) {
+      cpu->stop(std::current_exception());
+    }
+  }
+
+  static uint64_t video_read(uc_engine*, uint64_t offset, unsigned size, void* user) {
     uint64_t value = 0;
-    for (unsigned i = 0; i < size; ++i)
-      value |= uint64_t{cpu->machine_.adapter.read(static_cast<uint16_t>(offset + i))} << (8 * i);
-    cpu->video_accesses_ += size;
+    guarded(user, [&](X86Cpu& cpu) {
+      for (unsigned i = 0; i < size; ++i)
+        value |= uint64_t{cpu.machine_.adapter.read(static_cast<uint16_t>(offset + i))} << (8 * i);
+      cpu.video_accesses_ += size;
+      cpu.check_trace();
+    });
     return value;
   }
 
   static void video_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void* user) {
-    auto* cpu = static_cast<X86Cpu*>(user);
-    for (unsigned i = 0; i < size; ++i)
-      cpu->machine_.adapter.write(static_cast<uint16_t>(offset + i),
-                                  static_cast<uint8_t>(value >> (8 * i)));
-    cpu->video_accesses_ += size;
+    guarded(user, [&](X86Cpu& cpu) {
+      for (unsigned i = 0; i < size; ++i)
+        cpu.machine_.adapter.write(static_cast<uint16_t>(offset + i),
+                                   static_cast<uint8_t>(value >> (8 * i)));
+      cpu.video_accesses_ += size;
+      cpu.check_trace();
+    });
   }
 
   static void port_out(uc_engine*, uint32_t port, int size, uint32_t value, void* user) {
-    auto* cpu = static_cast<X86Cpu*>(user);
-    // A word or doubleword OUT writes its bytes to consecutive ports.
-    for (int i = 0; i < size; ++i)
-      cpu->machine_.adapter.out(static_cast<uint16_t>(port + i),
-                                static_cast<uint8_t>(value >> (8 * i)));
+    guarded(user, [&](X86Cpu& cpu) {
+      // A word or doubleword OUT writes its bytes to consecutive ports.
+      for (int i = 0; i < size; ++i)
+        cpu.machine_.adapter.out(static_cast<uint16_t>(port + i),
+                                 static_cast<uint8_t>(value >> (8 * i)));
+      cpu.check_trace();
+    });
   }
 
   static uint32_t port_in(uc_engine*, uint32_t, int, void*) { return 0xFFFFFFFF; }
 
-  static void interrupt(uc_engine* uc, uint32_t vector, void* user) {
-    auto* cpu = static_cast<X86Cpu*>(user);
-    // For `int n` the emulator reports the address after the instruction;
-    // for an exception, the faulting instruction. The bytes before the
-    // reported address tell the two apart.
-    const uint16_t cs = cpu->reg16(UC_X86_REG_CS);
-    const uint16_t ip = cpu->reg16(UC_X86_REG_IP);
-    const pcmodel::Memory& memory = cpu->machine_.memory;
-    const auto int_ip = static_cast<uint16_t>(ip - 2);
-    const bool int_instruction = memory.read8(cs, int_ip) == kIntOpcode &&
-                                 memory.read8(cs, static_cast<uint16_t>(ip - 1)) == vector;
-    if (int_instruction && vector == kDos) {
-      cpu->dos_service();
-    } else if (int_instruction && vector == kBiosVideo) {
-      cpu->bios_service();
-    } else if (int_instruction) {
-      cpu->fault("int " + hex2(vector) + " at " + where(cs, int_ip) + ": not a service of this PC");
-    } else {
-      cpu->fault(std::string(exception_name(vector)) + " (exception " + std::to_string(vector) +
-                 ") at " + where(cs, ip));
-    }
-    if (cpu->fault_) uc_emu_stop(uc);
+  static void interrupt(uc_engine*, uint32_t vector, void* user) {
+    guarded(user, [&](X86Cpu& cpu) {
+      // For `int n` the emulator reports the address after the instruction;
+      // for an exception, the faulting instruction. The bytes before the
+      // reported address tell the two apart.
+      const uint16_t cs = cpu.reg16(UC_X86_REG_CS);
+      const uint16_t ip = cpu.reg16(UC_X86_REG_IP);
+      const pcmodel::Memory& memory = cpu.machine_.memory;
+      const auto int_ip = static_cast<uint16_t>(ip - 2);
+      const bool int_instruction = memory.read8(cs, int_ip) == kIntOpcode &&
+                                   memory.read8(cs, static_cast<uint16_t>(ip - 1)) == vector;
+      if (int_instruction && vector == kDos) {
+        cpu.dos_service();
+      } else if (int_instruction && vector == kBiosVideo) {
+        cpu.bios_service();
+      } else if (int_instruction) {
+        cpu.fault("int " + hex2(vector) + " at " + where(cs, int_ip) +
+                  ": not a service of this PC");
+      } else {
+        cpu.fault(std::string(exception_name(vector)) + " (exception " + std::to_string(vector) +
+                  ") at " + where(cs, ip));
+      }
+    });
   }
 
-  // Installed on the addresses outside the image.
-  static void outside_image(uc_engine* uc, uint64_t, uint32_t, void* user) {
-    auto* cpu = static_cast<X86Cpu*>(user);
-    if (cpu->fault_) return;
-    cpu->fault("jumped outside the image, to " +
-               where(cpu->reg16(UC_X86_REG_CS), cpu->reg16(UC_X86_REG_IP)));
-    uc_emu_stop(uc);
+  // Installed on the addresses outside the image. The address is linear;
+  // CS already holds the segment jumped to.
+  static void outside_image(uc_engine*, uint64_t address, uint32_t, void* user) {
+    guarded(user, [&](X86Cpu& cpu) {
+      const uint16_t cs = cpu.reg16(UC_X86_REG_CS);
+      cpu.fault("jumped outside the image, to " + where(cs, offset_in(cs, address)));
+    });
+  }
+
+  // Installed on the image's code while an older processor's flags are
+  // emulated: the word each PUSHF leaves is changed before the next
+  // instruction runs.
+  static void older_flags(uc_engine*, uint64_t address, uint32_t, void* user) {
+    guarded(user, [&](X86Cpu& cpu) {
+      pcmodel::Memory& memory = cpu.machine_.memory;
+      if (cpu.pushf_ran_) {
+        const uint16_t ss = cpu.reg16(UC_X86_REG_SS), sp = cpu.reg16(UC_X86_REG_SP);
+        uint16_t flags = memory.read16(ss, sp);
+        // An 8086 or 80186 reads bits 12-15 as set; an 80286 in real mode
+        // reads bits 12-14 (IOPL, NT) as clear.
+        flags = cpu.flags_of_ == FlagsOf::i8086 ? static_cast<uint16_t>(flags | 0xF000)
+                                                : static_cast<uint16_t>(flags & 0x0FFF);
+        memory.write16(ss, sp, flags);
+      }
+      cpu.pushf_ran_ = memory.data()[address & (pcmodel::Memory::kSize - 1)] == kPushf;
+    });
   }
 
   static void count(uc_engine*, uint64_t, uint32_t, void* user) {
@@ -216,8 +267,60 @@ std::span<const uint8_t> X86Cpu::private_stack() const {
       .subspan(linear(image_.segment, stack_bottom_), stack_top_ - stack_bottom_);
 }
 
+void X86Cpu::stop(std::exception_ptr error) {
+  if (!pending_) pending_ = std::move(error);
+  uc_emu_stop(uc_);
+}
+
 void X86Cpu::fault(std::string message) {
-  if (!fault_) fault_ = std::move(message);
+  stop(std::make_exception_ptr(CpuFault(std::move(message))));
+}
+
+void X86Cpu::emulate_flags_of(FlagsOf processor) {
+  flags_of_ = processor;
+  if (processor == FlagsOf::i386 || older_flags_hook_ != 0) return;
+  const uint32_t begin = linear(image_.segment, 0);
+  uc_hook hook;
+  check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(Hooks::older_flags), this,
+                    begin, uint64_t{begin} + image_.bytes - 1),
+        "hooking code");
+  older_flags_hook_ = hook;
+  uc_ctl_remove_cache(uc_, begin, uint64_t{begin} + image_.bytes);
+}
+
+namespace {
+
+std::string bytes_text(size_t bytes) {
+  if (bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+std::string logs_full_message(size_t limit) {
+  return "the run's records (trace, DOS and BIOS calls, printed text) passed their bound of " +
+         bytes_text(limit);
+}
+
+void X86Cpu::check_trace() const {
+  if (machine_.trace.enabled() && machine_.logs_full())
+    throw CpuFault(logs_full_message(machine_.log_limit));
+}
+
+// Counts a DOS or BIOS service of this call, and refuses one past the bound
+// or one that would find the run's records full.
+bool X86Cpu::service_allowed(uint32_t& calls, const char* what) {
+  const uint16_t at = static_cast<uint16_t>(reg16(UC_X86_REG_IP) - 2);
+  if (++calls > kServiceLimit) {
+    fault("more than " + std::to_string(kServiceLimit) + " " + what +
+          " calls in one call (int at " + where(reg16(UC_X86_REG_CS), at) + ")");
+    return false;
+  }
+  if (machine_.logs_full()) {
+    fault(logs_full_message(machine_.log_limit));
+    return false;
+  }
+  return true;
 }
 
 // A function of int 10h or 21h that this PC does not serve, called by the
@@ -247,6 +350,7 @@ bool X86Cpu::carry_out(bool failed) {
 }
 
 void X86Cpu::dos_service() {
+  if (!service_allowed(dos_calls_, "DOS")) return;
   pcmodel::Dos& dos = machine_.dos;
   const uint16_t ax = reg16(UC_X86_REG_AX);
   const uint8_t function = static_cast<uint8_t>(ax >> 8);
@@ -280,6 +384,7 @@ void X86Cpu::dos_service() {
 }
 
 void X86Cpu::bios_service() {
+  if (!service_allowed(bios_calls_, "BIOS")) return;
   pcmodel::Bios& bios = machine_.bios;
   const uint16_t ax = reg16(UC_X86_REG_AX);
   const uint8_t function = static_cast<uint8_t>(ax >> 8);
@@ -308,6 +413,26 @@ void X86Cpu::bios_service() {
       unknown_service("10h", function);
       break;
   }
+}
+
+// EIP once the emulator has returned holds the offset in CS when the code
+// returned, halted or faulted in a callback; when the emulator stopped the
+// code on its own (the instruction bound reached, memory the PC does not
+// have), it holds the linear address of the instruction it stopped at. A
+// value that lies inside CS's 64 KiB as a linear address is taken as one:
+// the host loads images above the first 64 KiB (CS >= 1000h), where no
+// offset can be read so.
+uint16_t X86Cpu::stop_offset(uint16_t cs) const {
+  uint32_t eip = 0;
+  uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
+  const uint32_t base = uint32_t{cs} << 4;
+  if (eip >= base && eip - base <= 0xFFFF) return static_cast<uint16_t>(eip - base);
+  return static_cast<uint16_t>(eip);
+}
+
+// The emulator ends a call at a HLT, with IP past it.
+bool X86Cpu::halted_at(uint16_t cs, uint16_t ip) const {
+  return machine_.memory.read8(cs, static_cast<uint16_t>(ip - 1)) == kHlt;
 }
 
 void X86Cpu::flush_if_code_changed() {
@@ -362,7 +487,9 @@ void X86Cpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
   const uint32_t eflags = uint32_t{regs.flags} | 0x0002;  // bit 1 always reads as set
   uc_reg_write(uc_, UC_X86_REG_EFLAGS, &eflags);
 
-  fault_.reset();
+  pending_ = nullptr;
+  pushf_ran_ = false;
+  dos_calls_ = bios_calls_ = 0;
   const uint64_t counted_before = instructions_;
   // In 16-bit mode Unicorn takes linear addresses, and stops before
   // executing the instruction at the return address.
@@ -370,20 +497,30 @@ void X86Cpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
                                   instruction_limit_);
   last_call_instructions_ = instructions_ - counted_before;
   remember_code();
+  if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
 
+  // Where the code stopped. When the emulator stops on its own (the
+  // instruction count reached, an access to memory the PC does not have),
+  // EIP holds the linear address of the instruction it stopped at, not the
+  // offset in CS.
   const uint16_t end_cs = reg16(UC_X86_REG_CS);
-  const uint16_t end_ip = reg16(UC_X86_REG_IP);
-  if (fault_) throw CpuFault(*fault_);
+  const uint16_t end_ip = stop_offset(end_cs);
   if (err != UC_ERR_OK) {
     const char* what = err == UC_ERR_INSN_INVALID     ? "invalid opcode (exception 6)"
                        : err == UC_ERR_FETCH_UNMAPPED ? "jumped outside memory"
+                       : err == UC_ERR_READ_UNMAPPED  ? "read memory the PC does not have"
+                       : err == UC_ERR_WRITE_UNMAPPED ? "wrote memory the PC does not have"
                                                       : uc_strerror(err);
     throw CpuFault(std::string(what) + " at " + where(end_cs, end_ip));
   }
-  if (end_cs != kReturnSegment || end_ip != kReturnOffset)
+  if (end_cs != kReturnSegment || end_ip != kReturnOffset) {
+    if (halted_at(end_cs, end_ip))
+      throw CpuFault("HLT at " + where(end_cs, static_cast<uint16_t>(end_ip - 1)) +
+                     ": the code halted instead of returning");
     throw CpuFault("code called at " + where(cs, ip) + " did not return within " +
                    std::to_string(instruction_limit_) + " instructions (stopped at " +
                    where(end_cs, end_ip) + ")");
+  }
 
   uint16_t* out[8] = {&regs.ax, &regs.bx, &regs.cx, &regs.dx,
                       &regs.si, &regs.di, &regs.bp, &regs.sp};

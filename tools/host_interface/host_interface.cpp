@@ -53,7 +53,8 @@ constexpr const char* kIntroduction = R"(# The egadrv host interface
 
 What a program needs to load the egadrv display driver and call it. The
 driver drives an IBM EGA in BIOS mode 0x0F (640 x 350). Its image is 386
-code: the machine must have an 80386 or later.
+code: the machine must have an 80386 or later (on an older processor
+`driver_init` refuses, below).
 
 ## The image
 
@@ -94,6 +95,17 @@ The `LoadRequest`, word offsets in the block:
 
 | offset | direction | field | meaning |
 |---|---|---|---|
+)";
+
+constexpr const char* kOlderProcessor = R"(
+On a processor older than the 80386 (an 8086, 8088, 80186 or 80286),
+`driver_init` does none of this. Its first instructions, which any of them
+runs, test the processor; on an older one it prints a one-line notice
+through DOS (int 21h AH=09h), returns 0 in AX and writes nothing into the
+`LoadRequest`: no `interface_code`, no entry table, no `device_word`, and
+its memory block is not resized. A host knows the driver refused when the
+`interface_code` word is not 13 after the call (or AX is 0); it must then
+not call any slot, and may free the driver's block.
 )";
 
 constexpr const char* kConvention = R"(
@@ -182,6 +194,7 @@ std::string markdown() {
   text += "| " + hex4(signature_quiet) + " | yes | no | no |\n";
   text += "| " + hex4(signature_announce) + " | yes | yes | yes |\n";
   text += "| any other | no | yes | yes |\n";
+  text += kOlderProcessor;
   text += kCalling;
   for (uint8_t k = 0; k < slot_count; ++k) {
     const SlotInfo& info = slot_info(k);
