@@ -1,8 +1,6 @@
 #include "workloads/x86_workloads.h"
 
-#include <cstdlib>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "driver/text/bitmap_font.h"
 #include "host/host.h"
 #include "host/x86_cpu.h"
+#include "workloads/workload_catalogue.h"
 
 namespace egadrv::bench {
 namespace {
@@ -17,88 +16,24 @@ namespace {
 using host::Host;
 using pcmodel::TraceEvent;
 
-// One slot call of a workload and its argument words. A call with a text
-// (draw_text) takes it as its second argument: the text is placed in host
-// data before the call and passed as a far pointer after words[0].
-struct Call {
-  Slot slot;
-  std::vector<uint16_t> words;
-  std::string text;
-};
-
 // The kernels' places in the offset table at the start of their image.
 constexpr uint8_t kFillKernel = 0, kLineKernel = 1, kTextKernel = 2, kNoOpKernel = 3;
 constexpr uint16_t kFontEntry = 8;
 
-struct Line {
-  uint16_t x1, y1, x2, y2;
-};
-struct Text {
-  std::string chars;
-  uint16_t x, y;
-};
-
-// Ends on the screen, neither horizontal, vertical nor at 45 degrees, so
-// every line goes through the driver's general walk.
-std::vector<Line> slanted_lines() {
-  std::mt19937 rng(1000);
-  std::vector<Line> lines;
-  while (lines.size() < 1000) {
-    const int x1 = int(rng() % 640), y1 = int(rng() % 350);
-    const int x2 = int(rng() % 640), y2 = int(rng() % 350);
-    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    if (dx == 0 || dy == 0 || dx == dy) continue;
-    lines.push_back({uint16_t(x1), uint16_t(y1), uint16_t(x2), uint16_t(y2)});
-  }
-  return lines;
-}
-
-// 40 texts of 25 characters, each starting at a column that is not a
-// multiple of 8 and lying wholly on the screen.
-std::vector<Text> unaligned_texts() {
-  std::mt19937 rng(33);
-  std::vector<Text> texts;
-  for (int i = 0; i < 40; ++i) {
-    Text t;
-    for (int c = 0; c < 25; ++c)
-      t.chars += char(0x20 + rng() % 95);
-    t.x = uint16_t(8 * (rng() % 50) + 1 + rng() % 7);
-    t.y = uint16_t(7 + rng() % 343);
-    texts.push_back(t);
-  }
-  return texts;
-}
-
-std::vector<Call> driver_calls(Workload w) {
-  std::vector<Call> calls;
+const NamedWorkload& catalogue_entry(Workload w) {
   switch (w) {
     case Workload::fill:
-      calls.push_back({Slot::fill_rect, {0, 0, 639, 349}, {}});
-      break;
+      return workload_named("fill");
     case Workload::lines:
-      for (const Line& l : slanted_lines())
-        calls.push_back({Slot::line, {l.x1, l.y1, l.x2, l.y2}, {}});
-      break;
-    case Workload::circles: {
-      std::mt19937 rng(21);
-      for (int i = 0; i < 100; ++i) {
-        const int r = 20 + int(rng() % 41);
-        const int x = r + int(rng() % unsigned(640 - 2 * r));
-        const int y = r + int(rng() % unsigned(350 - 2 * r));
-        calls.push_back({Slot::oval, {uint16_t(x), uint16_t(y), uint16_t(r), uint16_t(r), 1}, {}});
-      }
-      break;
-    }
+      return workload_named("lines");
+    case Workload::circles:
+      return workload_named("circles");
     case Workload::text:
-      for (const Text& t : unaligned_texts())
-        calls.push_back({Slot::draw_text, {255, t.x, t.y}, t.chars});
-      break;
+      return workload_named("text");
     case Workload::no_op:
-      for (int i = 0; i < 1000; ++i)
-        calls.push_back({Slot::no_op, {1, 2, 3}, {}});
       break;
   }
-  return calls;
+  return workload_named("no_op");
 }
 
 class AccessHash {
@@ -177,20 +112,6 @@ class KernelMachine {
   std::unique_ptr<host::X86Cpu> cpu_;
 };
 
-std::vector<host::CallArg> place_arguments(Host& host, const Call& call) {
-  host.release_data();
-  std::vector<host::CallArg> args;
-  for (size_t i = 0; i < call.words.size(); ++i) {
-    if (!call.text.empty() && i == 1) {
-      std::vector<uint8_t> bytes(call.text.begin(), call.text.end());
-      bytes.push_back(0);
-      args.push_back(host.place(bytes));
-    }
-    args.push_back(call.words[i]);
-  }
-  return args;
-}
-
 }  // namespace
 
 bool has_anchor(Workload w) {
@@ -198,26 +119,12 @@ bool has_anchor(Workload w) {
 }
 
 WorkloadCount run_driver_workload(Workload w, bool count_instructions) {
-  Host host(host::CpuKind::x86);
-  host.init(0xA55A);
-  host.call(Slot::open_display, {host.reserve(2), 4, host.reserve(1)});
-  host.call(Slot::set_clip_window, {0, 0, 639, 349});
-  host.call(Slot::set_color, {1});
-
-  host::X86Cpu& cpu = *host.x86_cpu();
-  pcmodel::Trace& trace = host.machine().trace;
-  cpu.set_instruction_counting(count_instructions);
-  trace.clear();
-  trace.set_enabled(true);
+  const WorkloadRun run = run_workload(catalogue_entry(w), host::CpuKind::x86, count_instructions);
   WorkloadCount count;
-  for (const Call& call : driver_calls(w)) {
-    const std::vector<host::CallArg> args = place_arguments(host, call);
-    host.call(call.slot, args);
-    if (count_instructions) count.instructions += cpu.last_call_instructions();
-    ++count.calls;
-  }
-  trace.set_enabled(false);
-  count_accesses(trace, count);
+  count.calls = run.calls;
+  count.instructions = run.instructions;
+  count.accesses = run.accesses();
+  count.access_hash = run.access_hash;
   return count;
 }
 
@@ -231,17 +138,20 @@ WorkloadCount run_anchor_workload(Workload w, bool count_instructions) {
       calls.push_back({kFillKernel, {0, 350, 80}});
       break;
     case Workload::lines:
-      for (const Line& l : slanted_lines())
-        calls.push_back({kLineKernel, {l.x1, l.y1, l.x2, l.y2}});
+      for (const WorkloadCall& c : catalogue_entry(w).calls)
+        calls.push_back(
+            {kLineKernel, {c.args[0].word, c.args[1].word, c.args[2].word, c.args[3].word}});
       break;
     case Workload::text: {
+      // draw_text (limit, text, x, y): the text goes into the kernels' data
+      // segment, zero-terminated as placed for the driver.
       uint16_t at = 0;
-      for (const Text& t : unaligned_texts()) {
-        for (size_t i = 0; i <= t.chars.size(); ++i)
-          k.machine().memory.write8(KernelMachine::kData, uint16_t(at + i),
-                                    i < t.chars.size() ? uint8_t(t.chars[i]) : 0);
+      for (const WorkloadCall& c : catalogue_entry(w).calls) {
+        const std::vector<uint8_t>& text = c.args[1].bytes;
+        for (size_t i = 0; i < text.size(); ++i)
+          k.machine().memory.write8(KernelMachine::kData, uint16_t(at + i), text[i]);
         // A far pointer is pushed segment first, so that its offset lies below.
-        calls.push_back({kTextKernel, {KernelMachine::kData, at, t.x, t.y}});
+        calls.push_back({kTextKernel, {KernelMachine::kData, at, c.args[2].word, c.args[3].word}});
         at = uint16_t(at + 32);
       }
       break;

@@ -2,11 +2,17 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace egadrv::host {
 
 // The genuine image as the build made it: an MZ file of 386 real-mode code.
 std::span<const uint8_t> genuine_image_file();
+// The compiler and the linker that made it, as the first line of their
+// `--version` says (empty when they did not say): the image's bytes depend
+// on them.
+std::string_view genuine_image_compiler();
+std::string_view genuine_image_linker();
 
 // Where the genuine image keeps its private stack and where its load module
 // ends, as offsets from its first byte. The image records them in a small

@@ -1,16 +1,15 @@
 #include "host/host.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "driver/frame/entry_table.h"
 #include "driver/frame/load_request.h"
+#include "driver/interface/argument_stack.h"
+#include "host/calling_convention.h"
 #include "host/data_layout.h"
 #include "host/genuine_image.h"
-#include "host/hex_text.h"
 #include "host/lockstep.h"
 #include "host/model_cpu.h"
 #include "host/x86_cpu.h"
@@ -134,28 +133,7 @@ Driver& Host::driver() {
 }
 
 Registers Host::caller_registers(uint16_t sp) const {
-  const auto n = static_cast<uint16_t>(calls_made_ & 0xFF);
-  Registers r;
-  r.ax = static_cast<uint16_t>(0xA0A0 ^ n);
-  r.bx = static_cast<uint16_t>(0xB0B0 ^ n);
-  r.cx = static_cast<uint16_t>(0xC0C0 ^ n);
-  r.dx = static_cast<uint16_t>(0xD0D0 ^ n);
-  r.si = static_cast<uint16_t>(0x5151 ^ n);
-  r.di = static_cast<uint16_t>(0xD1D1 ^ n);
-  r.bp = static_cast<uint16_t>(0xB9B9 ^ n);
-  r.ds = static_cast<uint16_t>(0x3D00 + n);
-  r.es = static_cast<uint16_t>(0x3E00 + n);
-  r.fs = static_cast<uint16_t>(0x3F00 + n);
-  r.gs = static_cast<uint16_t>(0x4000 + n);
-  r.ss = stack_segment_;
-  r.sp = sp;
-  // The direction flag set: the driver must clear it for itself and give
-  // it back set.
-  r.flags = Registers::kDirectionFlag | Registers::kInterruptFlag;
-  for (uint16_t i = 0; i < 7; ++i)
-    r.high[i] = static_cast<uint16_t>(0x1111 * (i + 1) ^ n);
-  r.high[7] = 0;  // ESP: a real-mode caller's is zero above SP
-  return r;
+  return host::caller_registers(calls_made_, stack_segment_, sp);
 }
 
 void Host::far_call(const std::string& label, uint16_t cs, uint16_t ip, Registers& regs,
@@ -167,36 +145,7 @@ void Host::far_call(const std::string& label, uint16_t cs, uint16_t ip, Register
   // CPU's driver makes a bounded number of them in one call, and this stops
   // the run after it.
   if (machine_->logs_full()) throw HostError(label + ": " + logs_full_message(machine_->log_limit));
-  if (regs.sp != sp_after) {
-    if (label == "driver_init") throw HostError("driver_init left the stack unbalanced");
-    throw HostError(label + " removed " +
-                    std::to_string(static_cast<int16_t>(regs.sp - (before.sp))) +
-                    " bytes of arguments instead of " +
-                    std::to_string(static_cast<uint16_t>(sp_after - before.sp)));
-  }
-  const struct {
-    const char* name;
-    uint16_t before, after;
-  } kept[] = {{"SS", before.ss, regs.ss}, {"DS", before.ds, regs.ds}, {"ES", before.es, regs.es},
-              {"FS", before.fs, regs.fs}, {"GS", before.gs, regs.gs}, {"BP", before.bp, regs.bp},
-              {"SI", before.si, regs.si}, {"DI", before.di, regs.di}};
-  for (const auto& k : kept)
-    if (k.before != k.after)
-      throw HostError(label + " changed " + k.name + " (" + hex_text(k.before, 4) +
-                      " before the call, " + hex_text(k.after, 4) + " after)");
-  if ((before.flags ^ regs.flags) & Registers::kDirectionFlag)
-    throw HostError(label + " changed the direction flag (" +
-                    ((before.flags & Registers::kDirectionFlag) ? "set" : "clear") +
-                    " before the call)");
-  // EAX, EBX, ECX and EDX are the driver's to use (i386 C code keeps EBX
-  // for its own callers, but the entry may take it).
-  static constexpr const char* kHighNames[8] = {"EAX", "EBX", "ECX", "EDX",
-                                                "ESI", "EDI", "EBP", "ESP"};
-  for (int i = 4; i < 8; ++i)
-    if (before.high[i] != regs.high[i])
-      throw HostError(label + " changed the high half of " + kHighNames[i] + " (" +
-                      hex_text(before.high[i], 4) + " before the call, " +
-                      hex_text(regs.high[i], 4) + " after)");
+  check_convention(label, before, regs, sp_after);
 }
 
 InitResult Host::init(uint16_t signature, uint16_t device_word_before) {
@@ -212,8 +161,8 @@ InitResult Host::init_alone(uint16_t signature, uint16_t device_word_before) {
 
   const uint16_t sp_before = kStackParagraphs * 16;
   Registers regs = caller_registers(static_cast<uint16_t>(sp_before - 4));
-  memory.write16(regs.ss, regs.sp, request.offset);
-  memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + 2), request.segment);
+  memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + far_offset_word), request.offset);
+  memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + far_segment_word), request.segment);
   far_call("driver_init", load_segment_, 0, regs, sp_before);
 
   InitResult result{regs.ax, {}};
@@ -234,7 +183,6 @@ CallResult Host::call_alone(uint8_t slot, std::span<const uint32_t> args) {
   if (!initialised_) throw HostError("the driver is not initialised: run init first");
   if (slot >= slot_count) throw HostError("slot " + std::to_string(slot) + ": no such slot");
   const SlotInfo& info = slot_info(slot);
-  if (!info.built) throw HostError(slot_label(slot) + ": not built yet");
   if (args.size() != info.arg_count)
     throw HostError(slot_label(slot) + ": takes " + std::to_string(info.arg_count) +
                     " arguments, got " + std::to_string(args.size()));
@@ -242,14 +190,14 @@ CallResult Host::call_alone(uint8_t slot, std::span<const uint32_t> args) {
   pcmodel::Memory& memory = machine_->memory;
   const uint16_t sp_before = kStackParagraphs * 16;
   Registers regs = caller_registers(static_cast<uint16_t>(sp_before - 2 * info.words));
-  uint16_t at = sp_before;
-  for (size_t i = 0; i < args.size(); ++i) {
+  for (uint8_t i = 0; i < info.arg_count; ++i) {
+    const uint16_t at = static_cast<uint16_t>(regs.sp + slot_argument_offset(info, i));
     if (is_far(info.args[i].kind)) {
-      at = static_cast<uint16_t>(at - 4);
-      memory.write16(regs.ss, at, static_cast<uint16_t>(args[i]));
-      memory.write16(regs.ss, static_cast<uint16_t>(at + 2), static_cast<uint16_t>(args[i] >> 16));
+      memory.write16(regs.ss, static_cast<uint16_t>(at + far_offset_word),
+                     static_cast<uint16_t>(args[i]));
+      memory.write16(regs.ss, static_cast<uint16_t>(at + far_segment_word),
+                     static_cast<uint16_t>(args[i] >> 16));
     } else {
-      at = static_cast<uint16_t>(at - 2);
       memory.write16(regs.ss, at, static_cast<uint16_t>(args[i]));
     }
   }

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,6 +64,11 @@ class X86Cpu : public Cpu {
   // Instructions executed by the last call, and by all calls while counting.
   uint64_t last_call_instructions() const { return last_call_instructions_; }
   uint64_t counted_instructions() const { return instructions_; }
+  // While counting, also how often each byte offset of the image began an
+  // instruction (one entry per image byte), for estimates that weigh each
+  // instruction by its own cost; cleared by set_instruction_profile(true).
+  void set_instruction_profile(bool on);
+  std::span<const uint64_t> instruction_profile() const { return profile_; }
 
   // Bytes read or written in the video window by the guest so far.
   uint64_t video_accesses() const { return video_accesses_; }
@@ -85,23 +89,29 @@ class X86Cpu : public Cpu {
  private:
   struct Hooks;
 
+  // x86_faults.cpp: what stops a call, and where it stopped.
   void stop(std::exception_ptr error);
   void fault(std::string message);
   void check_trace() const;
   bool service_allowed(uint32_t& calls, const char* what);
   uint16_t stop_offset(uint16_t cs) const;
   bool halted_at(uint16_t cs, uint16_t ip) const;
-  void unknown_service(const char* interrupt, uint8_t function);
+  // x86_memory_map.cpp, x86_hooks.cpp: the emulator's memory and callbacks.
   void map_memory();
   void install_hooks();
+  // x86_code_cache.cpp: retranslating the bytes the host changed.
   void flush_if_code_changed();
   void remember_code();
+  // x86_services.cpp: int 21h and int 10h, served through the registers.
+  void unknown_service(const char* interrupt, uint8_t function);
   void dos_service();
   void bios_service();
   bool carry_out(bool failed);
-
+  // x86_registers.cpp: Registers in and out of the emulator.
   uint16_t reg16(int reg) const;
   void set_reg16(int reg, uint16_t value);
+  void load_registers(uint16_t cs, const Registers& regs);
+  void store_registers(Registers& regs) const;
 
   pcmodel::Machine& machine_;
   X86CodeRegion image_;
@@ -116,6 +126,8 @@ class X86Cpu : public Cpu {
   // The image's bytes as the last call left them: what the host changes
   // between calls, the emulator translates afresh.
   std::vector<uint8_t> code_seen_;
+  std::vector<uint64_t> profile_;
+  bool profiling_ = false;
   // What stopped the running call from inside a callback.
   std::exception_ptr pending_;
   uint32_t dos_calls_ = 0;

@@ -33,9 +33,18 @@ class Bios {
 
   ModeAndPage get_mode();  // 0Fh
   // 00h. Bit 7 of `mode` keeps video memory as it is; otherwise the mode set
-  // clears all four planes. Either way the adapter's registers are left as a
-  // mode set leaves them, and the active page becomes 0.
+  // clears all four planes of every offset. Either way the adapter's
+  // registers are left as mode_0f_registers() has them (the one graphics
+  // mode this PC models: a set of any other mode, such as the text mode a
+  // program returns to, leaves them the same), the latches as they were,
+  // and the active page becomes 0.
   void set_mode(uint8_t mode);
+  // Every register of the adapter as a set of mode 0x0F leaves it on a
+  // 256 KiB adapter: the CPU interface ready for plain writes (write mode 0,
+  // read mode 0, rotate 0, replace, no Set/Reset, Bit Mask 0xFF, Map Mask
+  // all planes, Colour Don't Care planes 0 and 2), and the display side as
+  // the mode's parameters program it.
+  static const EgaRegisters& mode_0f_registers();
   void select_page(uint8_t page);                           // 05h
   void set_cursor(uint8_t page, uint8_t row, uint8_t col);  // 02h
 

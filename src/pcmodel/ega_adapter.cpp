@@ -1,16 +1,21 @@
 #include "pcmodel/ega_adapter.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace egadrv::pcmodel {
 namespace {
 
-uint32_t lanes_of_bits(uint8_t bits) {
-  uint32_t lanes = 0;
-  for (int p = 0; p < 4; ++p)
-    if (bits & (1 << p)) lanes |= 0xFFu << (8 * p);
-  return lanes;
-}
+// Bit p of an index spread over byte lane p: all ones or all zeros per plane.
+struct PlaneLanes {
+  uint32_t of[16];
+  constexpr PlaneLanes() : of() {
+    for (uint32_t bits = 0; bits < 16; ++bits)
+      for (uint32_t p = 0; p < 4; ++p)
+        if (bits & (1u << p)) of[bits] |= 0xFFu << (8 * p);
+  }
+};
+constexpr PlaneLanes kPlaneLanes;
 
 uint8_t rotate_right(uint8_t value, int count) {
   count &= 7;
@@ -18,56 +23,133 @@ uint8_t rotate_right(uint8_t value, int count) {
   return static_cast<uint8_t>((value >> count) | (value << (8 - count)));
 }
 
+std::string port_text(uint16_t port) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04xh", port);
+  return text;
+}
+
+std::string byte_text(uint8_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02xh", value);
+  return text;
+}
+
 }  // namespace
 
+PortError PortError::no_such_port_write(uint16_t port, uint8_t value) {
+  return PortError("a write of " + byte_text(value) + " to port " + port_text(port) +
+                   ", which nothing on this PC answers");
+}
+
+PortError PortError::no_such_port_read(uint16_t port) {
+  return PortError("a read of port " + port_text(port) + ", which nothing on this PC answers");
+}
+
+PortError PortError::write_only_read(uint16_t port) {
+  return PortError("a read of port " + port_text(port) +
+                   ", a register of the adapter that can only be written");
+}
+
 void EgaAdapter::out(uint16_t port, uint8_t value) {
+  switch (port) {
+    case seq_index_port:
+    case seq_data_port:
+    case gc_index_port:
+    case gc_data_port:
+    case attribute_port:
+    case misc_output_port:
+    case graphics_1_position_port:
+    case graphics_2_position_port:
+    case crtc_index_mono_port:
+    case crtc_data_mono_port:
+    case crtc_index_color_port:
+    case crtc_data_color_port:
+    case input_status_1_mono_port:
+    case input_status_1_color_port:
+      break;
+    default:
+      throw PortError::no_such_port_write(port, value);
+  }
   ++port_writes_;
   for (uint8_t byte : {static_cast<uint8_t>(port), static_cast<uint8_t>(port >> 8), value})
     port_write_digest_ = (port_write_digest_ ^ byte) * kDigestPrime;
   if (trace_.enabled()) trace_.record({TraceEvent::Kind::port_out, 0, port, value});
   switch (port) {
     case seq_index_port:
-      seq_index_ = value;
+      regs_.seq_index = value;
       break;
     case seq_data_port:
-      if ((seq_index_ & seq_index_bits) == seq_map_mask) {
-        map_mask_ = value & map_mask_planes;
-        update_write_path();
-      }
+      regs_.sequencer[regs_.seq_index & seq_index_bits] = value;
+      if ((regs_.seq_index & seq_index_bits) == seq_map_mask) update_paths();
       break;
     case gc_index_port:
-      gc_index_ = value;
+      regs_.gc_index = value;
       break;
     case gc_data_port:
-      switch (gc_index_ & gc_index_bits) {
-        case gc_function_select:
-          function_select_ = value & function_select_bits;
-          update_write_path();
-          break;
-        case gc_read_map_select:
-          read_map_ = value & read_map_bits;
-          break;
-        case gc_mode:
-          mode_ = value;
-          update_write_path();
-          break;
-        case gc_bit_mask:
-          bit_mask_ = value;
-          update_write_path();
-          break;
-        default:
-          break;
-      }
+      regs_.graphics[regs_.gc_index & gc_index_bits] = value;
+      update_paths();
       break;
+    case attribute_port:
+      if (regs_.attribute_data_next)
+        regs_.attribute[regs_.attribute_index & attribute_index_bits] = value;
+      else
+        regs_.attribute_index = value;
+      regs_.attribute_data_next = !regs_.attribute_data_next;
+      break;
+    case misc_output_port:
+      regs_.misc_output = value;
+      break;
+    case graphics_1_position_port:
+      regs_.graphics_1_position = value;
+      break;
+    case graphics_2_position_port:
+      regs_.graphics_2_position = value;
+      break;
+    case crtc_index_mono_port:
+    case crtc_index_color_port:
+      regs_.crtc_index = value;
+      break;
+    case crtc_data_mono_port:
+    case crtc_data_color_port:
+      regs_.crtc[regs_.crtc_index & crtc_index_bits] = value;
+      break;
+    default:  // Feature Control
+      regs_.feature_control = value;
+      break;
+  }
+}
+
+uint8_t EgaAdapter::in(uint16_t port) {
+  switch (port) {
+    case input_status_1_mono_port:
+    case input_status_1_color_port:
+      regs_.input_status_1 ^= input_status_vertical_retrace | input_status_display_disabled;
+      regs_.attribute_data_next = false;
+      return regs_.input_status_1;
+    case input_status_0_port:
+      return 0x00;  // no retrace interrupt pending; switch sense 0
+    case seq_index_port:
+    case seq_data_port:
+    case gc_index_port:
+    case gc_data_port:
+    case attribute_port:
+    case graphics_1_position_port:
+    case graphics_2_position_port:
+    case crtc_index_mono_port:
+    case crtc_data_mono_port:
+    case crtc_index_color_port:
+    case crtc_data_color_port:
+      throw PortError::write_only_read(port);
     default:
-      break;
+      throw PortError::no_such_port_read(port);
   }
 }
 
 uint8_t EgaAdapter::traced_read(uint16_t offset) {
   trace_.record({TraceEvent::Kind::vram_read, 0, offset});
   latches_ = planes_[offset];
-  return static_cast<uint8_t>(latches_ >> (8 * read_map_));
+  return read_value();
 }
 
 void EgaAdapter::traced_write(uint16_t offset, uint8_t value) {
@@ -75,35 +157,49 @@ void EgaAdapter::traced_write(uint16_t offset, uint8_t value) {
   store(offset, value);
 }
 
-void EgaAdapter::update_write_path() {
-  plane_enable_ = lanes_of_bits(map_mask_);
-  bit_mask_lanes_ = bit_mask_ * 0x01010101u;
-  const bool plain = write_mode_of(mode_) == 0 && bit_mask_ == bit_mask_all &&
-                     rotate_count_of(function_select_) == 0;
-  plain_function_ = plain ? static_cast<int8_t>(function_of(function_select_)) : int8_t{-1};
+void EgaAdapter::update_paths() {
+  plane_enable_ = kPlaneLanes.of[map_mask()];
+  bit_mask_lanes_ = bit_mask() * 0x01010101u;
+  set_reset_lanes_ = kPlaneLanes.of[set_reset()];
+  enable_set_reset_lanes_ = kPlaneLanes.of[enable_set_reset()];
+  compare_lanes_ = kPlaneLanes.of[color_compare_planes()];
+  dont_care_lanes_ = kPlaneLanes.of[color_dont_care()];
+  write_mode_ = write_mode_of(mode());
+  rotate_count_ = rotate_count_of(function_select());
+  function_ = function_of(function_select());
+  read_shift_ = static_cast<uint8_t>(8 * read_map_select());
+  compare_reads_ = (mode() & read_mode_bit) != 0;
+  const bool plain = write_mode_ == 0 && bit_mask() == bit_mask_all && rotate_count_ == 0 &&
+                     (enable_set_reset() & map_mask()) == 0;
+  plain_function_ = plain ? static_cast<int8_t>(function_) : int8_t{-1};
+}
+
+// The value all four planes would take from a CPU write of `value` (before
+// the Map Mask chooses which of them do).
+uint32_t EgaAdapter::write_result(uint8_t value) const {
+  uint32_t data;
+  uint32_t mask = bit_mask_lanes_;
+  switch (write_mode_) {
+    case 1:
+      return latches_;
+    case 2:
+      data = kPlaneLanes.of[value & plane_bits];
+      break;
+    case 3:
+      data = set_reset_lanes_;
+      mask &= rotate_right(value, rotate_count_) * 0x01010101u;
+      break;
+    default:
+      data = rotate_right(value, rotate_count_) * 0x01010101u;
+      data = (data & ~enable_set_reset_lanes_) | (set_reset_lanes_ & enable_set_reset_lanes_);
+      break;
+  }
+  return (alu(function_, data, latches_) & mask) | (latches_ & ~mask);
 }
 
 void EgaAdapter::store(uint16_t offset, uint8_t value) {
-  uint32_t result;
-  switch (write_mode_of(mode_)) {
-    case 1:
-      result = latches_;
-      break;
-    case 2: {
-      // Each plane receives all ones or all zeros from bit p of the value.
-      uint32_t data = lanes_of_bits(value & 0x0F);
-      result = (data & bit_mask_lanes_) | (latches_ & ~bit_mask_lanes_);
-      break;
-    }
-    default: {
-      const uint32_t data = rotate_right(value, rotate_count_of(function_select_)) * 0x01010101u;
-      result = (alu(function_of(function_select_), data, latches_) & bit_mask_lanes_) |
-               (latches_ & ~bit_mask_lanes_);
-      break;
-    }
-  }
   uint32_t& cell = planes_[offset];
-  cell = merge_lanes(cell, result, plane_enable_);
+  cell = merge_lanes(cell, write_result(value), plane_enable_);
 }
 
 namespace {
@@ -206,33 +302,21 @@ void EgaAdapter::copy_state_from(const EgaAdapter& other) {
   latches_ = other.latches_;
   port_writes_ = other.port_writes_;
   port_write_digest_ = other.port_write_digest_;
-  seq_index_ = other.seq_index_;
-  gc_index_ = other.gc_index_;
-  map_mask_ = other.map_mask_;
-  function_select_ = other.function_select_;
-  read_map_ = other.read_map_;
-  mode_ = other.mode_;
-  bit_mask_ = other.bit_mask_;
-  update_write_path();
+  load_registers(other.regs_);
+}
+
+void EgaAdapter::load_registers(const EgaRegisters& registers) {
+  regs_ = registers;
+  update_paths();
 }
 
 void EgaAdapter::power_on() {
   clear_memory();
-  reset_registers();
+  load_registers(EgaRegisters{});
   latches_ = 0;
-  seq_index_ = gc_index_ = 0;
   accesses_ = 0;
   port_writes_ = 0;
   port_write_digest_ = kDigestBasis;
-}
-
-void EgaAdapter::reset_registers() {
-  map_mask_ = map_mask_planes;
-  function_select_ = 0;
-  read_map_ = 0;
-  mode_ = mode_write_0;
-  bit_mask_ = bit_mask_all;
-  update_write_path();
 }
 
 void EgaAdapter::set_plane_byte(int plane, uint16_t offset, uint8_t value) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "ega/registers.h"
@@ -36,31 +38,70 @@ inline Lanes merge_lanes(Lanes cell, Lanes result, Lanes enable) {
   return (cell & ~enable) | (result & enable);
 }
 
-// The adapter's memory and the registers the driver programs. Each of the
-// 65,536 offsets has four planes, stored packed: plane p is byte p of a
-// 32-bit word, so a latch load is one load and a write is a few bitwise
-// operations on all four planes at once.
+// A port access the emulated PC cannot answer: a port nothing decodes, or a
+// read of a register that can only be written. The message names the port
+// and, for a write, the value.
+class PortError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  static PortError no_such_port_write(uint16_t port, uint8_t value);
+  static PortError no_such_port_read(uint16_t port);
+  static PortError write_only_read(uint16_t port);
+};
+
+// Every register the adapter has, as a program last wrote it (index and
+// data), the ones the model acts on and the display-side ones it only
+// records (ega/registers.h). The modelled fields are taken through their
+// bit masks where they are used; the record keeps the bytes written.
+struct EgaRegisters {
+  uint8_t seq_index = 0;
+  uint8_t gc_index = 0;
+  uint8_t crtc_index = 0;
+  uint8_t attribute_index = 0;
+  bool attribute_data_next = false;  // the Attribute Controller's flip-flop
+  uint8_t sequencer[seq_registers] = {0, 0, map_mask_planes, 0, 0, 0, 0, 0};
+  uint8_t graphics[gc_registers] = {0, 0, 0, 0, 0, 0, 0, 0, bit_mask_all};
+  uint8_t crtc[crtc_registers] = {};
+  uint8_t attribute[attribute_registers] = {};
+  uint8_t misc_output = 0;
+  uint8_t feature_control = 0;
+  uint8_t graphics_1_position = 0;
+  uint8_t graphics_2_position = 0;
+  uint8_t input_status_1 = 0;  // the retrace bits the next read toggles from
+
+  bool operator==(const EgaRegisters&) const = default;
+};
+
+// The adapter's memory and registers. Each of the 65,536 offsets has four
+// planes, stored packed: plane p is byte p of a 32-bit word, so a latch
+// load is one load and a write is a few bitwise operations on all four
+// planes at once.
 //
-// Modelled registers (ega/registers.h): Sequencer Map Mask; Graphics
-// Controller Data Rotate/Function Select (rotate count and replace/AND/OR/
-// XOR), Read Map Select, Mode (write modes 0, 1 and 2, read mode 0), Bit
-// Mask. Other indices, Set/Reset and Enable Set/Reset among them, are
-// accepted and ignored; write mode 3 does not exist on this adapter and acts
-// as write mode 0; read mode 1 is not modelled and reads as read mode 0.
+// The whole CPU interface is modelled (ega/registers.h): Map Mask,
+// Set/Reset, Enable Set/Reset, Colour Compare, Data Rotate/Function Select,
+// Read Map Select, Mode (write modes 0 to 3, read modes 0 and 1), Colour
+// Don't Care and Bit Mask. The display-side registers are recorded; Input
+// Status 1 toggles its retrace bits; any other port is a PortError.
 class EgaAdapter {
  public:
   static constexpr uint32_t kOffsets = 65536;
 
-  explicit EgaAdapter(Trace& trace) : trace_(trace), planes_(kOffsets, 0) {}
+  explicit EgaAdapter(Trace& trace) : trace_(trace), planes_(kOffsets, 0) { update_paths(); }
 
+  // A byte written to a port; throws PortError for a port the PC lacks.
   void out(uint16_t port, uint8_t value);
+  // A byte read from a port; throws PortError for a port the PC lacks or a
+  // register that can only be written.
+  uint8_t in(uint16_t port);
 
   uint8_t read(uint16_t offset) {
     ++accesses_;
     if (trace_.enabled()) [[unlikely]]
       return traced_read(offset);
     latches_ = planes_[offset];
-    return static_cast<uint8_t>(latches_ >> (8 * read_map_));
+    if (compare_reads_) [[unlikely]]
+      return color_compare();
+    return static_cast<uint8_t>(latches_ >> read_shift_);
   }
 
   void write(uint16_t offset, uint8_t value) {
@@ -70,7 +111,8 @@ class EgaAdapter {
       return;
     }
     if (plain_function_ >= 0) {
-      // Write mode 0, no rotation, full Bit Mask: the function alone decides.
+      // Write mode 0, no rotation, full Bit Mask, no Set/Reset on the
+      // planes written: the function alone decides.
       uint32_t& cell = planes_[offset];
       cell = merge_lanes(cell, alu(plain_function_, value * 0x01010101u, latches_), plane_enable_);
       return;
@@ -99,9 +141,11 @@ class EgaAdapter {
 
   // Sets every plane of every offset to 0 (what a BIOS mode set does).
   void clear_memory();
-  // The register state a BIOS mode set leaves.
-  void reset_registers();
-  // The adapter as at power-on: memory, latches and registers cleared.
+  // Puts every register as `registers` has it, as a BIOS mode set does
+  // (no port write is counted).
+  void load_registers(const EgaRegisters& registers);
+  // The adapter as at power-on: memory, latches and registers cleared
+  // (Map Mask all planes, Bit Mask all bits, the rest 0).
   void power_on();
   // Takes over another adapter's memory, latches, registers and port-write
   // record (not its trace or access count).
@@ -121,11 +165,20 @@ class EgaAdapter {
   std::vector<uint8_t> visible_rows() const;
   bool pixel(int x, int y) const;
 
-  uint8_t map_mask() const { return map_mask_; }
-  uint8_t function_select() const { return function_select_; }
-  uint8_t read_map_select() const { return read_map_; }
-  uint8_t mode() const { return mode_; }
-  uint8_t bit_mask() const { return bit_mask_; }
+  // The modelled registers, through their bit masks.
+  uint8_t map_mask() const { return regs_.sequencer[seq_map_mask] & map_mask_planes; }
+  uint8_t set_reset() const { return regs_.graphics[gc_set_reset] & plane_bits; }
+  uint8_t enable_set_reset() const { return regs_.graphics[gc_enable_set_reset] & plane_bits; }
+  uint8_t color_compare_planes() const { return regs_.graphics[gc_color_compare] & plane_bits; }
+  uint8_t function_select() const {
+    return regs_.graphics[gc_function_select] & function_select_bits;
+  }
+  uint8_t read_map_select() const { return regs_.graphics[gc_read_map_select] & read_map_bits; }
+  uint8_t mode() const { return regs_.graphics[gc_mode]; }
+  uint8_t color_dont_care() const { return regs_.graphics[gc_color_dont_care] & plane_bits; }
+  uint8_t bit_mask() const { return regs_.graphics[gc_bit_mask]; }
+  // Every register as last written, display side included.
+  const EgaRegisters& registers() const { return regs_; }
   uint32_t latches() const { return latches_; }
   // Video-memory reads and writes so far, a measure of the work done.
   uint64_t accesses() const { return accesses_; }
@@ -143,8 +196,20 @@ class EgaAdapter {
   // untraced accesses stay small enough to inline into drawing loops.
   uint8_t traced_read(uint16_t offset);
   void traced_write(uint16_t offset, uint8_t value);
+  uint8_t read_value() const {
+    return compare_reads_ ? color_compare() : static_cast<uint8_t>(latches_ >> read_shift_);
+  }
+  // Read mode 1: a bit is 1 where every compared plane's latch bit equals
+  // its Colour Compare bit.
+  uint8_t color_compare() const {
+    uint32_t differ = (latches_ ^ compare_lanes_) & dont_care_lanes_;
+    differ |= differ >> 16;
+    differ |= differ >> 8;
+    return static_cast<uint8_t>(~differ);
+  }
   void store(uint16_t offset, uint8_t value);
-  void update_write_path();
+  uint32_t write_result(uint8_t value) const;
+  void update_paths();
 
   Trace& trace_;
   std::vector<uint32_t> planes_;
@@ -152,18 +217,22 @@ class EgaAdapter {
   uint64_t accesses_ = 0;
   uint64_t port_writes_ = 0;
   uint64_t port_write_digest_ = kDigestBasis;
-  uint8_t seq_index_ = 0;
-  uint8_t gc_index_ = 0;
-  uint8_t map_mask_ = map_mask_planes;
-  uint8_t function_select_ = 0;
-  uint8_t read_map_ = 0;
-  uint8_t mode_ = 0;
-  uint8_t bit_mask_ = bit_mask_all;
-  // Derived from the registers above, so a write needs no decoding.
+  EgaRegisters regs_;
+  // Derived from the registers, so that an access needs no decoding.
   uint32_t plane_enable_ = 0xFFFFFFFF;  // Map Mask as byte lanes
   uint32_t bit_mask_lanes_ = 0xFFFFFFFF;
+  uint32_t set_reset_lanes_ = 0;
+  uint32_t enable_set_reset_lanes_ = 0;
+  uint32_t compare_lanes_ = 0;
+  uint32_t dont_care_lanes_ = 0;
+  uint8_t write_mode_ = 0;
+  uint8_t rotate_count_ = 0;
+  uint8_t function_ = 0;
+  uint8_t read_shift_ = 0;  // 8 * Read Map Select
+  bool compare_reads_ = false;
   // The function (function_of: 0 replace, 1 AND, 2 OR, 3 XOR) when a write is
-  // write mode 0 with no rotation and a full Bit Mask; -1 otherwise.
+  // write mode 0 with no rotation, a full Bit Mask and no Set/Reset on a
+  // plane the Map Mask enables; -1 otherwise.
   int8_t plain_function_ = 0;
 };
 

@@ -27,6 +27,7 @@ enum TestSlot : uint8_t {
   kShortReturn = 12,
   kGood = 18,
   kCountedLoop = 20,
+  kWaitRetrace = 24,
   kEndless = 25,
   kServices = 28,
   kDivide = 29,
@@ -112,6 +113,36 @@ TEST_F(TestImage, WordAccessesReachTheAdapterAsBytesInOrder) {
   const std::vector<std::string> expected = {"wr 200 34", "wr 201 12", "out 3c4 02", "out 3c5 03"};
   EXPECT_EQ(trace_lines(host.machine().trace), expected);
   EXPECT_EQ(host.machine().adapter.map_mask(), 0x03);
+}
+
+// Ports beyond the CPU interface: display-side writes are taken and
+// recorded, a retrace wait ends, and any port nothing answers stops the
+// call with a fault naming the port and the value.
+TEST_F(TestImage, PortsBeyondTheCpuInterface) {
+  host.call(kWordAccess, {0x0200, 0x1234, 0x3D4, 0x5A0C});  // CRT Controller 0Ch := 5Ah
+  EXPECT_EQ(host.machine().adapter.registers().crtc[0x0C], 0x5A);
+  for (uint16_t port : {0x3DA, 0x3BA})
+    EXPECT_EQ(host.call(kWaitRetrace, {port, 0}).ax & 0x08, 0) << port;
+
+  const struct {
+    uint8_t slot;
+    std::vector<uint32_t> args;
+    std::string message;
+  } cases[] = {
+      {kWordAccess, {0, 0, 0x3D8, 0x0029}, "a write of 29h to port 03d8h"},
+      {kWaitRetrace, {0x60, 0}, "a read of port 0060h, which nothing on this PC answers"},
+      {kWaitRetrace, {0x3CF, 0}, "a read of port 03cfh, a register of the adapter that"},
+  };
+  for (const auto& c : cases) {
+    try {
+      host.call(c.slot, c.args);
+      ADD_FAILURE() << "no fault for " << c.message;
+    } catch (const CpuFault& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(c.message)) << e.what();
+      EXPECT_NE(std::string(e.what()).find(" at " + code_at()), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_NO_THROW(host.call(kGood, {1, 2, 3}));
 }
 
 TEST_F(TestImage, FaultsNameWhatHappenedAndWhere) {

@@ -87,6 +87,23 @@ word_access:
         pop bp
         retf 8
 
+; Slot 24, two words (p, _): waits at port p for a vertical retrace to
+; begin and then to end, as a program does before it touches the display;
+; AX = the byte the last read gave.
+wait_retrace:
+        push bp
+        mov bp, sp
+        mov dx, [bp + 8]
+.begin: in al, dx
+        test al, 8
+        jz .begin
+.end:   in al, dx
+        test al, 8
+        jnz .end
+        xor ah, ah
+        pop bp
+        retf 4
+
 ; Slot 10, one word: changes the register the word names and returns.
 clobber:
         push bp
@@ -231,6 +248,8 @@ entry_table:
         slot services
   %elif k == 44
         slot word_access
+  %elif k == 24
+        slot wait_retrace
   %elif k == 10
         slot clobber
   %elif k == 20

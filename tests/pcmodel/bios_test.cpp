@@ -5,22 +5,51 @@
 namespace egadrv::pcmodel {
 namespace {
 
+// Mode 0x0F leaves every register as its table states and clears all four
+// planes of every offset; the latches are not the mode set's to change.
+// What the table's CPU-interface values mean for a program is checked by
+// what it draws and reads next.
 TEST(Bios, ModeSetClearsPlanesAndLeavesModeSetRegisters) {
   Trace trace;
   EgaAdapter ega(trace);
   Bios bios(ega, trace);
-  ega.set_plane_byte(2, 60000, 0x5A);
-  ega.out(gc_index_port, gc_mode);
-  ega.out(gc_data_port, 1);
+  for (uint16_t o : {0, 27999, 60000, 65535})
+    for (int p = 0; p < 4; ++p)
+      ega.set_plane_byte(p, o, 0x5A);
+  const std::pair<uint8_t, uint8_t> scrambled[] = {{0, 0x0F}, {1, 0x0F}, {2, 0x0A}, {3, 0x1B},
+                                                   {4, 3},    {5, 0x0B}, {7, 0x00}, {8, 0x11}};
+  for (auto [index, value] : scrambled) {
+    ega.out(gc_index_port, index);
+    ega.out(gc_data_port, value);
+  }
   ega.out(seq_index_port, seq_map_mask);
   ega.out(seq_data_port, 3);
+  ega.read(60000);
   bios.set_mode(0x0F);
-  EXPECT_EQ(ega.plane_byte(2, 60000), 0);
+
+  EXPECT_TRUE(ega.registers() == Bios::mode_0f_registers());
   EXPECT_EQ(ega.map_mask(), 0x0F);
   EXPECT_EQ(ega.function_select(), 0);
   EXPECT_EQ(ega.read_map_select(), 0);
   EXPECT_EQ(ega.mode(), 0);
+  EXPECT_EQ(ega.bit_mask(), 0xFF);
+  EXPECT_EQ(ega.enable_set_reset(), 0);
+  EXPECT_EQ(ega.color_dont_care(), 0x05);
+  EXPECT_EQ(ega.latches(), 0x5A5A5A5Au);
+  for (uint32_t o = 0; o < EgaAdapter::kOffsets; ++o)
+    ASSERT_EQ(ega.packed(static_cast<uint16_t>(o)), 0u) << o;
   EXPECT_EQ(bios.get_mode().mode, 0x0F);
+
+  // A plain write reaches every plane unchanged; read mode 1 compares planes
+  // 0 and 2 only.
+  ega.write(0, 0xA5);
+  EXPECT_EQ(ega.packed(0), 0xA5A5A5A5u);
+  ega.out(seq_index_port, seq_map_mask);
+  ega.out(seq_data_port, 0x0A);
+  ega.write(0, 0x00);
+  ega.out(gc_index_port, gc_mode);
+  ega.out(gc_data_port, read_mode_bit);
+  EXPECT_EQ(ega.read(0), 0x5A);
 }
 
 TEST(Bios, BitSevenKeepsMemoryAndIsReportedBack) {

@@ -57,7 +57,8 @@ TEST(EgaAdapterRun, RunEqualsItsSingleAccesses) {
 // byte: write mode 0 rotates the value, combines it with the latch by the
 // function and takes the Bit Mask's bits from the result, the rest from the
 // latch; write mode 1 stores the latch; write mode 2 spreads bit p of the
-// value over plane p. Only the planes the Map Mask enables change.
+// value over plane p, through the function as in write mode 0. Only the
+// planes the Map Mask enables change.
 TEST(EgaAdapterWrite, FollowsTheRegisterRules) {
   std::mt19937 rng(11);
   Machine pc;
@@ -90,7 +91,7 @@ TEST(EgaAdapterWrite, FollowsTheRegisterRules) {
                 result = latch[p];
               } else {
                 uint8_t data = mode == 2 ? ((value >> p) & 1 ? 0xFF : 0x00) : rotated;
-                if (mode == 0) {
+                if (mode == 2 || mode == 0) {  // the function acts in both
                   switch ((function >> 3) & 3) {
                     case 1:
                       data &= latch[p];

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "pcmodel/adapter_program.h"
 
@@ -196,6 +199,177 @@ TEST(EgaAdapterPair, ReadWriteEqualsAReadThenAWrite) {
     ASSERT_EQ(pair.latches(), separate.latches());
   }
   EXPECT_EQ(pair.accesses(), separate.accesses());
+}
+
+}  // namespace
+}  // namespace egadrv::pcmodel
+
+namespace egadrv::pcmodel {
+namespace {
+
+// Short register programs after a clear, each with the planes at offset 0
+// and the values of its reads that the adapter's rules give. Each step is
+// "gc I V" / "seq I V" (a register), "wr V" (a write at offset 0) or "rd"
+// (a read at offset 0, whose value is recorded).
+struct ProgramCase {
+  const char* name;
+  std::vector<std::string> steps;
+  uint8_t planes[4];
+  std::vector<uint8_t> reads;
+};
+
+void run_steps(EgaAdapter& ega, const std::vector<std::string>& steps,
+               std::vector<uint8_t>& reads) {
+  for (const std::string& step : steps) {
+    unsigned index = 0, value = 0;
+    if (std::sscanf(step.c_str(), "gc %x %x", &index, &value) == 2) {
+      ega.out(gc_index_port, static_cast<uint8_t>(index));
+      ega.out(gc_data_port, static_cast<uint8_t>(value));
+    } else if (std::sscanf(step.c_str(), "seq %x %x", &index, &value) == 2) {
+      ega.out(seq_index_port, static_cast<uint8_t>(index));
+      ega.out(seq_data_port, static_cast<uint8_t>(value));
+    } else if (std::sscanf(step.c_str(), "wr %x", &value) == 1) {
+      ega.write(0, static_cast<uint8_t>(value));
+    } else {
+      ASSERT_EQ(step, "rd");
+      reads.push_back(ega.read(0));
+    }
+  }
+}
+
+TEST(EgaAdapterRegisters, ProgramsGiveTheAdaptersResult) {
+  const ProgramCase cases[] = {
+      {"set/reset replaces the CPU's byte on the enabled planes",
+       {"gc 1 0f", "gc 0 05", "wr 00"},
+       {0xFF, 0x00, 0xFF, 0x00},
+       {}},
+      {"set/reset only where enabled; the rest take the rotated byte",
+       {"gc 1 03", "gc 0 01", "gc 3 04", "wr 12"},
+       {0xFF, 0x00, 0x21, 0x21},
+       {}},
+      {"set/reset goes through the function and the bit mask",
+       {"wr ff", "rd", "gc 1 0f", "gc 0 03", "gc 3 18", "gc 8 0f", "wr 00"},
+       {0xF0, 0xF0, 0xFF, 0xFF},
+       {0xFF}},
+      {"write mode 2 goes through the function, not the rotation",
+       {"wr ff", "rd", "gc 5 02", "gc 3 1b", "wr 05"},
+       {0x00, 0xFF, 0x00, 0xFF},
+       {0xFF}},
+      {"write mode 2 ignores set/reset",
+       {"gc 1 0f", "gc 0 00", "gc 5 02", "wr 0a"},
+       {0x00, 0xFF, 0x00, 0xFF},
+       {}},
+      {"write mode 1 ignores the bit mask and the function",
+       {"wr 3c", "rd", "wr 00", "gc 5 01", "gc 8 0f", "gc 3 18", "wr 55"},
+       {0x3C, 0x3C, 0x3C, 0x3C},
+       {0x3C}},
+      {"write mode 3: set/reset under the bit mask ANDed with the rotated byte",
+       {"wr f0", "rd", "gc 5 03", "gc 0 05", "gc 1 00", "gc 3 02", "gc 8 3c", "wr f0"},
+       {0xFC, 0xC0, 0xFC, 0xC0},
+       {0xF0}},
+      {"read mode 1 compares the planes Don't Care selects",
+       {"wr f0", "gc 5 08", "gc 2 00", "gc 7 0f", "rd", "gc 7 00", "rd", "gc 2 0f", "gc 7 01",
+        "rd"},
+       {0xF0, 0xF0, 0xF0, 0xF0},
+       {0x0F, 0xFF, 0xF0}},
+      {"read mode 1 with a colour the planes hold in some bits",
+       {"seq 2 05", "wr c3", "seq 2 0a", "wr 0f", "gc 5 08", "gc 7 0f", "gc 2 05", "rd", "gc 2 0a",
+        "rd", "gc 2 0f", "rd"},
+       {0xC3, 0x0F, 0xC3, 0x0F},
+       {0xC0, 0x0C, 0x03}},
+      {"read mode 1 loads the latches as read mode 0 does",
+       {"wr 81", "gc 5 08", "gc 7 0f", "rd", "wr 00", "gc 5 01", "wr 00"},
+       {0x81, 0x81, 0x81, 0x81},
+       {0x7E}},
+      {"indices alias on the bits the adapter decodes",
+       {"seq 0a 03", "gc 13 18", "wr ff", "rd", "gc 18 0f", "wr 0f"},
+       {0xF0, 0xF0, 0x00, 0x00},
+       {0xFF}},
+      {"odd/even bits are recorded and change no addressing",
+       {"seq 4 02", "gc 5 10", "gc 6 07", "wr 5a", "rd"},
+       {0x5A, 0x5A, 0x5A, 0x5A},
+       {0x5A}},
+  };
+  for (const ProgramCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trace trace;
+    EgaAdapter ega(trace);
+    std::vector<uint8_t> reads;
+    run_steps(ega, c.steps, reads);
+    for (int p = 0; p < 4; ++p)
+      EXPECT_EQ(ega.plane_byte(p, 0), c.planes[p]) << "plane " << p;
+    EXPECT_EQ(reads, c.reads);
+  }
+}
+
+}  // namespace
+}  // namespace egadrv::pcmodel
+
+namespace egadrv::pcmodel {
+namespace {
+
+// Display-side registers are taken and kept, change no plane and no write
+// path; Input Status 1 toggles its retrace bits and puts the Attribute
+// Controller back to expecting an index; anything else is an error.
+TEST(EgaAdapterPorts, DisplaySideIsRecordedAndOtherPortsAreErrors) {
+  Trace trace;
+  EgaAdapter ega(trace);
+  ega.set_plane_byte(1, 9, 0x42);
+  const std::pair<uint16_t, uint8_t> writes[] = {
+      {0x3B4, 0x0C}, {0x3B5, 0x12}, {0x3D4, 0x2D}, {0x3D5, 0x34},  // CRTC 0Ch, then 0Dh
+      {0x3C0, 0x31}, {0x3C0, 0x07}, {0x3C2, 0xA7}, {0x3BA, 0x01},  // Attribute 11h, Misc, Feature
+      {0x3CC, 0x00}, {0x3CA, 0x01}, {0x3C4, 0x01}, {0x3C5, 0x21},  // positions, Clocking Mode
+      {0x3CE, 0x06}, {0x3CF, 0x0D}};                               // GC Miscellaneous
+  for (auto [port, value] : writes)
+    ega.out(port, value);
+  const EgaRegisters& r = ega.registers();
+  EXPECT_EQ(r.crtc[0x0C], 0x12);
+  EXPECT_EQ(r.crtc[0x0D], 0x34);
+  EXPECT_EQ(r.attribute[0x11], 0x07);
+  EXPECT_EQ(r.attribute_index, 0x31);
+  EXPECT_EQ(r.misc_output, 0xA7);
+  EXPECT_EQ(r.feature_control, 0x01);
+  EXPECT_EQ(r.graphics_2_position, 0x01);
+  EXPECT_EQ(r.sequencer[seq_clocking_mode], 0x21);
+  EXPECT_EQ(r.graphics[gc_miscellaneous], 0x0D);
+  EXPECT_EQ(ega.packed(9), 0x4200u);
+  EXPECT_EQ(ega.port_writes(), std::size(writes));
+  ega.write(9, 0x18);  // still plain write mode 0
+  EXPECT_EQ(ega.packed(9), 0x18181818u);
+
+  // A wait for the retrace to begin, then to end, each done in one read.
+  EXPECT_EQ(ega.in(0x3DA) & input_status_vertical_retrace, input_status_vertical_retrace);
+  EXPECT_EQ(ega.in(0x3BA) & input_status_vertical_retrace, 0);
+  ega.out(0x3C0, 0x32);  // odd number of Attribute writes: the next is data...
+  ega.in(0x3DA);         // ...unless a status read resets the flip-flop
+  ega.out(0x3C0, 0x12);
+  ega.out(0x3C0, 0x0F);
+  EXPECT_EQ(ega.registers().attribute[0x12], 0x0F);
+  EXPECT_EQ(ega.in(0x3C2), 0x00);
+
+  const struct {
+    bool write;
+    uint16_t port;
+    const char* message;
+  } errors[] = {
+      {true, 0x3D9, "a write of 5ah to port 03d9h, which nothing on this PC answers"},
+      {true, 0x0060, "a write of 5ah to port 0060h, which nothing on this PC answers"},
+      {false, 0x0061, "a read of port 0061h, which nothing on this PC answers"},
+      {false, 0x3CF, "a read of port 03cfh, a register of the adapter that can only be written"},
+      {false, 0x3C5, "a read of port 03c5h, a register of the adapter that can only be written"},
+  };
+  for (const auto& e : errors) {
+    try {
+      if (e.write)
+        ega.out(e.port, 0x5A);
+      else
+        ega.in(e.port);
+      ADD_FAILURE() << "no error: " << e.message;
+    } catch (const PortError& error) {
+      EXPECT_STREQ(error.what(), e.message);
+    }
+  }
+  EXPECT_EQ(ega.port_writes(), std::size(writes) + 3);  // the refused writes are not counted
 }
 
 }  // namespace

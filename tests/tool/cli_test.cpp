@@ -64,11 +64,6 @@ TEST(Cli, AScriptErrorWritesNoFile) {
       {"bad.egs", "bad.egs:3:13: no_op takes 3 arguments (a b c), got 4\n"},
       {"text.egs", "text.egs:1:12: not a text file: NUL byte\n"},
   };
-  // Refused by the host at run time: a slot still to be built, while there is one.
-  if (const auto slot = testing::unbuilt_slot()) {
-    dir.write("late.egs", "no_op 1 2 3\n" + testing::call_with_arguments(*slot) + "\n");
-    cases.push_back({"late.egs", "late.egs:2:1: " + host::slot_label(*slot) + ": not built yet\n"});
-  }
   const std::set<std::string> scripts = dir.names();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -99,6 +94,7 @@ TEST(Cli, UsageAndIoErrorsHaveTheirExitStatus) {
       {"image", 2, "egadrv: image needs -o FILE\n"},
       {"image -o d.exe --pbm x", 2, "egadrv: unknown option '--pbm' for image\n"},
       {"image -o d.exe --cpu x86", 2, "egadrv: unknown option '--cpu' for image\n"},
+      {"image --info -o d.exe", 2, "egadrv: image takes -o FILE or --info, not both\n"},
       {"run s.egs --cpu arm", 2, "egadrv: option --cpu needs x86 or model\n"},
       {"demo --cpu x86 --cpu model", 2, "egadrv: option --cpu given twice\n"},
       {"run s.egs --model", 2, "egadrv: unknown option '--model' for run\n"},
@@ -139,6 +135,21 @@ TEST(Cli, ImageWritesTheDriverImagesThatRunLoads) {
     EXPECT_EQ(x86.status, 0) << x86.err;
     EXPECT_TRUE(x86.out.starts_with("init -> " + genuine_paragraphs())) << x86.out;
   }
+
+  const auto info = run_tool(dir, "image --info");
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_EQ(info.out,
+            "genuine image: " + std::to_string(genuine.size()) + " bytes, load module " +
+                std::to_string(host::MzImage::parse(genuine).module.size()) + " bytes, " +
+                std::to_string(std::stoul(genuine_paragraphs(), nullptr, 16)) +
+                " paragraphs loaded\ncompiler: " + std::string(host::genuine_image_compiler()) +
+                "\nlinker: " + std::string(host::genuine_image_linker()) + "\n");
+  EXPECT_NE(host::genuine_image_compiler().find("clang"), std::string_view::npos);
+  EXPECT_NE(host::genuine_image_linker().find("LLD"), std::string_view::npos);
+  const auto model_info = run_tool(dir, "image --model --info");
+  EXPECT_TRUE(
+      model_info.out.starts_with("model image: " + std::to_string(expected.size()) + " bytes, "))
+      << model_info.out;
 
   dir.write("cut.exe", dir.read("model.exe").substr(0, 1000));
   std::filesystem::remove(dir.path() / "s.pbm");

@@ -17,6 +17,7 @@
 #include "egadrv/tool_error.h"
 #include "host/genuine_image.h"
 #include "host/host.h"
+#include "host/mz_image.h"
 
 namespace egadrv::tool {
 namespace {
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "usage: egadrv run [OUTPUTS] [CPU] SCRIPT            run a host script\n"
     "       egadrv demo [OUTPUTS] [CPU]                  run the built-in demo (-o demo.png)\n"
     "       egadrv image [--model] -o FILE               write the genuine (or the model) image\n"
+    "       egadrv image [--model] --info                its size, and what built the genuine one\n"
     "       egadrv slots                                 list the entry slots\n"
     "       egadrv compile SCRIPT -o FILE                the call list the DOS host runs\n"
     "       egadrv dosbox [-o|--pbm|--planes FILE] [--image FILE] SCRIPT\n"
@@ -49,6 +51,7 @@ struct Options {
   std::optional<host::CpuKind> cpu;
   bool aspect = false;
   bool model_image = false;
+  bool info = false;
   std::vector<std::string> positional;
 };
 
@@ -58,6 +61,7 @@ enum Allowed : unsigned {
   kPngOnly = 4,  // -o
   kCpu = 8,      // --cpu
   kModel = 16,   // --model
+  kInfo = 32,    // --info
 };
 
 Options parse_options(const std::vector<std::string>& args, unsigned allowed) {
@@ -71,6 +75,7 @@ Options parse_options(const std::vector<std::string>& args, unsigned allowed) {
   if (allowed & kImageIn) values.push_back("--image");
   if (allowed & kCpu) values.push_back({"--cpu", "x86 or model"});
   if (allowed & kModel) flags.push_back("--model");
+  if (allowed & kInfo) flags.push_back("--info");
   const CommandOptions c = parse_command_options(args, values, flags);
 
   Options o;
@@ -85,6 +90,7 @@ Options parse_options(const std::vector<std::string>& args, unsigned allowed) {
   take("--image", o.image);
   o.aspect = c.flag("--aspect");
   o.model_image = c.flag("--model");
+  o.info = c.flag("--info");
   if (const std::string* cpu = c.file("--cpu")) {
     if (*cpu != "model" && *cpu != "x86") throw ToolError::usage("option --cpu needs x86 or model");
     o.cpu = *cpu == "x86" ? host::CpuKind::x86 : host::CpuKind::model;
@@ -180,15 +186,32 @@ int demo(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   return run_command(o, demo_script(), options, std::nullopt, false, out, err);
 }
 
+// What `image --info` prints: the file's size and the paragraphs it occupies
+// loaded, and for the genuine image the compiler and linker that made its
+// bytes.
+void print_image_info(bool model, const std::vector<uint8_t>& file, std::ostream& out) {
+  const host::MzImage image = host::MzImage::parse(file);
+  out << (model ? "model" : "genuine") << " image: " << file.size() << " bytes, load module "
+      << image.module.size() << " bytes, " << image.load_paragraphs() << " paragraphs loaded\n";
+  if (model) return;
+  out << "compiler: " << host::genuine_image_compiler() << "\n"
+      << "linker: " << host::genuine_image_linker() << "\n";
+}
+
 int image(const std::vector<std::string>& args, std::ostream& out) {
-  const Options o = parse_options(args, kPngOnly | kModel);
+  const Options o = parse_options(args, kPngOnly | kModel | kInfo);
   if (!o.positional.empty())
-    throw ToolError::usage("image takes no arguments besides [--model] -o FILE");
-  if (!o.png) throw ToolError::usage("image needs -o FILE");
+    throw ToolError::usage("image takes no arguments besides [--model] -o FILE or --info");
+  if (o.info && o.png) throw ToolError::usage("image takes -o FILE or --info, not both");
+  if (!o.png && !o.info) throw ToolError::usage("image needs -o FILE");
   const std::span<const uint8_t> genuine = host::genuine_image_file();
   const std::vector<uint8_t> file = o.model_image
                                         ? host::build_driver_image().serialize()
                                         : std::vector<uint8_t>(genuine.begin(), genuine.end());
+  if (o.info) {
+    print_image_info(o.model_image, file, out);
+    return kExitOk;
+  }
   write_output_files({{*o.png, std::string(file.begin(), file.end())}}, out);
   return kExitOk;
 }
@@ -201,7 +224,6 @@ int slots(const std::vector<std::string>& args, std::ostream& out) {
     for (uint8_t i = 0; i < info.arg_count; ++i)
       out << " " << info.args[i].name << ":" << arg_kind_name(info.args[i].kind);
     if (info.result != ResultKind::none) out << " -> " << result_kind_name(info.result);
-    if (!info.built) out << "  (not built yet)";
     out << "\n";
   }
   return kExitOk;

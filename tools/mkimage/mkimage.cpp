@@ -4,11 +4,13 @@
 // pointer and the word from which the far entries load the driver's own
 // segment, the only places the driver names its segment. The
 // header's minimum allocation covers the private stack past the module's
-// end, as the module's layout table places it.
+// end, as the module's layout table places it. A file larger than MAX_BYTES
+// is refused and nothing is written.
 //
-//   egadrv_mkimage MODULE.bin OUT.DRV
+//   egadrv_mkimage MODULE.bin OUT.DRV MAX_BYTES
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -29,8 +31,10 @@ int fail(const char* what, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: egadrv_mkimage MODULE.bin OUT.DRV\n");
+  char* limit_end = nullptr;
+  const unsigned long max_bytes = argc == 4 ? std::strtoul(argv[3], &limit_end, 10) : 0;
+  if (argc != 4 || *limit_end != '\0' || max_bytes == 0) {
+    std::fprintf(stderr, "usage: egadrv_mkimage MODULE.bin OUT.DRV MAX_BYTES\n");
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -53,6 +57,13 @@ int main(int argc, char** argv) {
   image.extra_paragraphs = egadrv::host::genuine_image_extra_paragraphs(layout);
 
   const std::vector<uint8_t> file = image.serialize();
+  if (file.size() > max_bytes) {
+    std::fprintf(stderr,
+                 "egadrv_mkimage: %s: the image would be %zu bytes, more than the %lu it must fit "
+                 "in; the 16-bit compiler made its code larger, or the driver grew\n",
+                 argv[2], file.size(), max_bytes);
+    return 1;
+  }
   const std::string temporary = std::string(argv[2]) + ".part";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

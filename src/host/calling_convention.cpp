@@ -1,0 +1,67 @@
+#include "host/calling_convention.h"
+
+#include "host/hex_text.h"
+#include "host/host.h"
+
+namespace egadrv::host {
+
+Registers caller_registers(uint32_t call_number, uint16_t ss, uint16_t sp) {
+  const auto n = static_cast<uint16_t>(call_number & 0xFF);
+  Registers r;
+  r.ax = static_cast<uint16_t>(0xA0A0 ^ n);
+  r.bx = static_cast<uint16_t>(0xB0B0 ^ n);
+  r.cx = static_cast<uint16_t>(0xC0C0 ^ n);
+  r.dx = static_cast<uint16_t>(0xD0D0 ^ n);
+  r.si = static_cast<uint16_t>(0x5151 ^ n);
+  r.di = static_cast<uint16_t>(0xD1D1 ^ n);
+  r.bp = static_cast<uint16_t>(0xB9B9 ^ n);
+  r.ds = static_cast<uint16_t>(0x3D00 + n);
+  r.es = static_cast<uint16_t>(0x3E00 + n);
+  r.fs = static_cast<uint16_t>(0x3F00 + n);
+  r.gs = static_cast<uint16_t>(0x4000 + n);
+  r.ss = ss;
+  r.sp = sp;
+  // The direction flag set: the driver must clear it for itself and give
+  // it back set.
+  r.flags = Registers::kDirectionFlag | Registers::kInterruptFlag;
+  for (uint16_t i = 0; i < 7; ++i)
+    r.high[i] = static_cast<uint16_t>(0x1111 * (i + 1) ^ n);
+  r.high[7] = 0;  // ESP: a real-mode caller's is zero above SP
+  return r;
+}
+
+void check_convention(const std::string& label, const Registers& before, const Registers& after,
+                      uint16_t sp_after) {
+  if (after.sp != sp_after) {
+    if (label == "driver_init") throw HostError("driver_init left the stack unbalanced");
+    throw HostError(label + " removed " +
+                    std::to_string(static_cast<int16_t>(after.sp - (before.sp))) +
+                    " bytes of arguments instead of " +
+                    std::to_string(static_cast<uint16_t>(sp_after - before.sp)));
+  }
+  const struct {
+    const char* name;
+    uint16_t before, after;
+  } kept[] = {{"SS", before.ss, after.ss}, {"DS", before.ds, after.ds}, {"ES", before.es, after.es},
+              {"FS", before.fs, after.fs}, {"GS", before.gs, after.gs}, {"BP", before.bp, after.bp},
+              {"SI", before.si, after.si}, {"DI", before.di, after.di}};
+  for (const auto& k : kept)
+    if (k.before != k.after)
+      throw HostError(label + " changed " + k.name + " (" + hex_text(k.before, 4) +
+                      " before the call, " + hex_text(k.after, 4) + " after)");
+  if ((before.flags ^ after.flags) & Registers::kDirectionFlag)
+    throw HostError(label + " changed the direction flag (" +
+                    ((before.flags & Registers::kDirectionFlag) ? "set" : "clear") +
+                    " before the call)");
+  // EAX, EBX, ECX and EDX are the driver's to use (i386 C code keeps EBX
+  // for its own callers, but the entry may take it).
+  static constexpr const char* kHighNames[8] = {"EAX", "EBX", "ECX", "EDX",
+                                                "ESI", "EDI", "EBP", "ESP"};
+  for (int i = 4; i < 8; ++i)
+    if (before.high[i] != after.high[i])
+      throw HostError(label + " changed the high half of " + kHighNames[i] + " (" +
+                      hex_text(before.high[i], 4) + " before the call, " +
+                      hex_text(after.high[i], 4) + " after)");
+}
+
+}  // namespace egadrv::host
