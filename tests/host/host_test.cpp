@@ -140,11 +140,10 @@ TEST_F(Initialised, NoOpRemovesItsThreeWordsAndChangesNothing) {
   EXPECT_EQ(host.machine().adapter.packed_planes(), planes);
 }
 
-TEST_F(Initialised, EveryBuiltSlotRemovesExactlyItsArguments) {
+TEST_F(Initialised, EverySlotRemovesExactlyItsArguments) {
   // Calls with harmless arguments; Host::call throws when the stack is off.
   for (uint8_t k = 0; k < slot_count; ++k) {
     const SlotInfo& info = slot_info(k);
-    if (!info.built) continue;
     std::vector<uint32_t> args(info.arg_count, 0);
     for (uint8_t i = 0; i < info.arg_count; ++i)
       if (is_far(info.args[i].kind)) {
@@ -162,23 +161,14 @@ TEST_F(Initialised, RefusesWhatItCannotCall) {
     std::vector<uint32_t> args;
     const char* message;
   };
-  std::vector<Case> cases = {{52, {}, "slot 52: no such slot"},
-                             {18, {1, 2}, "slot 18 (no_op): takes 3 arguments, got 2"}};
-  for (uint8_t k = 0; k < slot_count; ++k)
-    if (!slot_info(k).built) {
-      cases.push_back({k, {}, ""});
-      break;
-    }
+  const std::vector<Case> cases = {{52, {}, "slot 52: no such slot"},
+                                   {18, {1, 2}, "slot 18 (no_op): takes 3 arguments, got 2"}};
   for (const Case& c : cases) {
     try {
       host.call(c.slot, c.args);
       ADD_FAILURE() << "slot " << int(c.slot) << " accepted";
     } catch (const HostError& e) {
-      if (*c.message) {
-        EXPECT_STREQ(e.what(), c.message);
-      } else {
-        EXPECT_EQ(std::string(e.what()), slot_label(c.slot) + ": not built yet");
-      }
+      EXPECT_STREQ(e.what(), c.message);
     }
   }
 }

@@ -1,7 +1,6 @@
 #include "driver/frame/lifecycle.h"
 
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/state/zoom_table.h"
 
@@ -121,30 +120,6 @@ void close_display(Driver& d) {
 
 FarPtr get_work_buffer(Driver& d) {
   return d.screen.work_buffer;
-}
-
-SlotReturn slot_open_display(Driver& d, const SlotArgs& a) {
-  open_display(d, a.far(0), a.word(1), a.far(2));
-  return 0;
-}
-
-SlotReturn slot_close_display(Driver& d, const SlotArgs&) {
-  close_display(d);
-  return 0;
-}
-
-SlotReturn slot_acquire_buffers(Driver& d, const SlotArgs& a) {
-  acquire_buffers(d, a.far(0), a.word(1), a.far(2));
-  return 0;
-}
-
-SlotReturn slot_release_buffers(Driver& d, const SlotArgs&) {
-  release_buffers(d);
-  return 0;
-}
-
-SlotReturn slot_get_work_buffer(Driver& d, const SlotArgs&) {
-  return far_result(get_work_buffer(d));
 }
 
 }  // namespace egadrv

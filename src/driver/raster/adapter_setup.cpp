@@ -1,7 +1,6 @@
 #include "driver/raster/adapter_setup.h"
 
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/raster/draw_mode.h"
 #include "driver/raster/frame_buffer.h"
 
@@ -58,16 +57,6 @@ void set_xor_mode(Driver& d) {
 }
 void set_or_mode(Driver& d) {
   d.raster.raster_op = raster_op_or;
-}
-
-SlotReturn slot_set_xor_mode(Driver& d, const SlotArgs&) {
-  set_xor_mode(d);
-  return 0;
-}
-
-SlotReturn slot_set_or_mode(Driver& d, const SlotArgs&) {
-  set_or_mode(d);
-  return 0;
 }
 
 }  // namespace egadrv

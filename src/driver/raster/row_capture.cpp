@@ -1,7 +1,6 @@
 #include "driver/raster/row_capture.h"
 
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/frame_buffer.h"
 
@@ -60,11 +59,6 @@ void capture_rows(Driver& d, uint16_t first, uint16_t count, FarPtr info) {
   // of the count x 80 bytes needs clearing.
   copy_lines(d, row_offsets.entry[first < screen_rows ? first : 0], captured, buffer);
   zero_bytes(d, buffer, captured, static_cast<uint16_t>(count * bytes_per_row));
-}
-
-SlotReturn slot_capture_rows(Driver& d, const SlotArgs& a) {
-  capture_rows(d, a.word(0), a.word(1), a.far(2));
-  return 0;
 }
 
 }  // namespace egadrv

@@ -2,7 +2,6 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/frame_buffer.h"
 #include "ega/screen.h"
@@ -53,16 +52,6 @@ void restore_screen_area(Driver& d) {
                          area_save_base);
   }
   reset_write_mode(d);
-}
-
-SlotReturn slot_save_screen_area(Driver& d, const SlotArgs& a) {
-  save_screen_area(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3));
-  return 0;
-}
-
-SlotReturn slot_restore_screen_area(Driver& d, const SlotArgs&) {
-  restore_screen_area(d);
-  return 0;
 }
 
 }  // namespace egadrv

@@ -2,7 +2,6 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
@@ -117,10 +116,9 @@ void draw_image_rel(Driver& d, ImageCall call, int16_t dx, int16_t dy) {
   }
 }
 
-SlotReturn slot_draw_image_rel(Driver& d, const SlotArgs& a) {
-  const ImageCall call{a.far(0), a.word(1), a.word(2), a.word(5), a.word(6), a.flag(7)};
-  draw_image_rel(d, call, a.sword(3), a.sword(4));
-  return 0;
+void draw_image_rel(Driver& d, FarPtr image, uint16_t rows, uint16_t row_bytes, int16_t dx,
+                    int16_t dy, uint16_t last_column, uint16_t last_row, uint8_t orientation) {
+  draw_image_rel(d, ImageCall{image, rows, row_bytes, last_column, last_row, orientation}, dx, dy);
 }
 
 }  // namespace egadrv

@@ -29,6 +29,9 @@ inline constexpr uint32_t transform_size_limit = 65527;
 // Moves the current point by (dx, dy) and draws the image there, its top-left
 // pixel at the reference point, one image pixel per device pixel.
 void draw_image_rel(Driver& d, ImageCall call, int16_t dx, int16_t dy);
+// The same with the call's parts in the slot's argument order.
+void draw_image_rel(Driver& d, FarPtr image, uint16_t rows, uint16_t row_bytes, int16_t dx,
+                    int16_t dy, uint16_t last_column, uint16_t last_row, uint8_t orientation);
 
 // Whether the call can be carried out without reading past the end of its
 // image's segment or of the WorkBuffer and without writing outside the
