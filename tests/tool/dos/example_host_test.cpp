@@ -11,12 +11,12 @@
 #include <iterator>
 #include <string>
 
-#include "dosbox_skip.h"
-#include "egadrv/dosbox_run.h"
-#include "egadrv/run_script.h"
-#include "egadrv/screen_outputs.h"
+#include "egadrv/dos/dosbox_run.h"
+#include "egadrv/output/screen_outputs.h"
+#include "egadrv/run/run_script.h"
 #include "host/genuine_image.h"
 #include "host_interface/host_guide.h"
+#include "tool/dos/dosbox_skip.h"
 
 namespace egadrv::tool {
 namespace {
