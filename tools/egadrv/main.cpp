@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "egadrv/cli.h"
+#include "egadrv/command/cli.h"
 
 int main(int argc, char** argv) {
   // run_cli reports every error itself; this catch is for what reporting

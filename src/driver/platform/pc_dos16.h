@@ -48,26 +48,19 @@ class Pc {
         : [value] "q"(value), [stride] "ri"(stride)
         : "memory");
   }
-  // Dashed walks take the plain loop; solid ones one loop in three forms,
-  // by what each point's step and a diagonal step add: the bit rotates
-  // right (or left) and carries into the byte offset, or the offset moves a
-  // row.
-  void vram_line_walk(const LineWalk& w) {
-    if (w.dashes) return walk_line(*this, w);
-    uint16_t offset = w.offset, points = w.points;
-    int16_t e = w.error;
-    uint8_t bit = w.bit, latched;
-    const uint16_t row_step = w.minor_forward ? 80 : static_cast<uint16_t>(0 - 80);
 // clang-format off
+#define EGADRV_SOLID_POINT "movb %%gs:(%%di), %[latched]\n\tmovb %[bit], %%gs:(%%di)\n\t"
+#define EGADRV_DASHED_POINT                                                                  \
+  "movb %%dl, %[latched]\n\tandb %[bit], %[latched]\n\txchgb %[latched], %%gs:(%%di)\n\t" \
+  "rorl $8, %%edx\n\t"
 #define EGADRV_BIT_RIGHT "rorb $1, %[bit]\n\tadcw $0, %%di\n\t"
 #define EGADRV_BIT_LEFT "rolb $1, %[bit]\n\tsbbw $0, %%di\n\t"
 #define EGADRV_NEXT_ROW "addw $80, %%di\n\t"
 #define EGADRV_ROW_STEP "addw %[row_step], %%di\n\t"
-#define EGADRV_WALK(each_point, diagonal_step)                                              \
+#define EGADRV_WALK(point, each_point, diagonal_step, ...)                                  \
   __asm__ volatile(                                                                       \
       "1:\n\t"                                                                            \
-      "movb %%gs:(%%di), %[latched]\n\t"                                                  \
-      "movb %[bit], %%gs:(%%di)\n\t"                                                      \
+      point                                                                               \
       each_point                                                                          \
       "testw %[e], %[e]\n\t"                                                              \
       "jg 2f\n\t"                                                                         \
@@ -80,22 +73,54 @@ class Pc {
       "loop 1b\n"                                                                         \
       "3:"                                                                                \
       : "+D"(offset), "+c"(points), [e] "+r"(e), [bit] "+q"(bit), [latched] "=&q"(latched) \
+        __VA_ARGS__                                                                       \
       : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal), [row_step] "rm"(row_step) \
       : "cc", "memory")
-    // clang-format on
+#define EGADRV_WALK_STATE                                                                 \
+  uint16_t offset = w.offset, points = w.points;                                          \
+  int16_t e = w.error;                                                                    \
+  uint8_t bit = w.bit, latched;                                                           \
+  const uint16_t row_step = w.minor_forward ? 80 : static_cast<uint16_t>(0 - 80)
+  // clang-format on
+
+  // One loop in three forms, by what each point's step and a diagonal step
+  // add: the bit rotates right (or left) and carries into the byte offset,
+  // or the offset moves a row.
+  void vram_line_walk(const LineWalk& w) {
+    if (w.dashes) return dashed_walk(w);
+    EGADRV_WALK_STATE;
     if (w.x_major) {
-      EGADRV_WALK(EGADRV_BIT_RIGHT, EGADRV_ROW_STEP);
+      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_BIT_RIGHT, EGADRV_ROW_STEP);
     } else if (w.minor_forward) {
-      EGADRV_WALK(EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT);
+      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT);
     } else {
-      EGADRV_WALK(EGADRV_NEXT_ROW, EGADRV_BIT_LEFT);
+      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_LEFT);
     }
+  }
+  // A dashed walk keeps its four masks in EDX, the current one in DL, and
+  // rotates them a byte per point; the point is written with XCHG, which
+  // reads the byte (loading the latches) and then writes it, as the plain
+  // read and write do.
+  __attribute__((noinline)) void dashed_walk(const LineWalk& w) {
+    EGADRV_WALK_STATE;
+    uint32_t masks = w.dashes[0] | uint32_t{w.dashes[1]} << 8 | uint32_t{w.dashes[2]} << 16 |
+                     uint32_t{w.dashes[3]} << 24;
+    if (w.x_major) {
+      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_BIT_RIGHT, EGADRV_ROW_STEP, , "+d"(masks));
+    } else if (w.minor_forward) {
+      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT, , "+d"(masks));
+    } else {
+      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_LEFT, , "+d"(masks));
+    }
+  }
+#undef EGADRV_WALK_STATE
 #undef EGADRV_WALK
+#undef EGADRV_SOLID_POINT
+#undef EGADRV_DASHED_POINT
 #undef EGADRV_BIT_RIGHT
 #undef EGADRV_BIT_LEFT
 #undef EGADRV_NEXT_ROW
 #undef EGADRV_ROW_STEP
-  }
   // A glyph's eight rows, unrolled; a row's two parts come from one
   // rotation of the row in AX (high byte 0) by k: AL keeps its high part, AH
   // receives its low bits at the top. Other row counts take the plain loop.
