@@ -141,6 +141,10 @@ void Host::far_call(const std::string& label, uint16_t cs, uint16_t ip, Register
   const Registers before = regs;
   ++calls_made_;
   cpu_->far_call(cs, ip, regs);
+  // The x86 CPU stops a call whose records fill up as it runs; the model
+  // CPU's driver makes a bounded number of them in one call, and this stops
+  // the run after it.
+  if (machine_->logs_full()) throw HostError(label + ": " + logs_full_message(machine_->log_limit));
   check_convention(label, before, regs, sp_after);
 }
 

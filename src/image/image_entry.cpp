@@ -6,9 +6,9 @@
 #include <stdint.h>
 
 #include "driver/driver.h"
-#include "driver/frame/adapter_description.h"
 #include "driver/frame/driver_init.h"
 #include "driver/frame/entry_table.h"
+#include "driver/interface/adapter_description.h"
 #include "driver/interface/argument_stack.h"
 #include "driver/interface/slot_list.h"
 #include "driver/interface/slots.h"
@@ -197,6 +197,45 @@ static_assert(egadrv::slot_count == 52, "the table below repeats its word 52 tim
 // clang-format on
 #define EGADRV_NO_ARG(kind, name)
 
+// The init entry first makes sure it runs on a 386 or later, in
+// instructions an 8086 carries out as written (everything after it uses
+// 32-bit registers, which an 8086 or 286 would take for other
+// instructions). It loads FLAGS with bits 12-14 set and bit 15 clear and
+// reads them back: an 8086 or 80186 shows bits 12-15 all set, an 80286 in
+// real mode all clear, a 386 as loaded. The caller's flags are restored
+// before the outcome is acted on. On an older processor the entry prints
+// its notice through DOS and returns 0 paragraphs without touching the
+// LoadRequest, the driver's memory block or anything else: a host sees no
+// interface code.
+// clang-format off
+#define EGADRV_PROCESSOR_TEST                                     \
+  "image_older_processor:\n"                                      \
+  "  pushw %ds\n"                                                 \
+  "  pushw %cs\n"                                                 \
+  "  popw %ds\n"                                                  \
+  "  movw $image_older_processor_notice, %dx\n"                   \
+  "  movb $0x09, %ah\n"                                           \
+  "  int $0x21\n"                                                 \
+  "  popw %ds\n"                                                  \
+  "  xorw %ax, %ax\n"                                             \
+  "  lretw $4\n"                                                  \
+  ".pushsection .rodata.image_older_processor,\"a\",@progbits\n"  \
+  "image_older_processor_notice:\n"                               \
+  "  .ascii \"egadrv: needs a 386 or later\\r\\n$\"\n"            \
+  ".popsection\n"                                                 \
+  "image_init_entry:\n"                                           \
+  "  pushfw\n"                                                    \
+  "  movw $0x7000, %ax\n"                                         \
+  "  pushw %ax\n"                                                 \
+  "  popfw\n"                                                     \
+  "  pushfw\n"                                                    \
+  "  popw %ax\n"                                                  \
+  "  popfw\n"                                                     \
+  "  andb $0xF0, %ah\n"                                           \
+  "  cmpb $0x70, %ah\n"                                           \
+  "  jne image_older_processor\n"
+// clang-format on
+
 // The header the loader and the host read: a near jump to the init entry at
 // offset 0, then the far pointer to the adapter description, whose segment
 // word (0 here) the loader's one fix-up turns into the load paragraph.
@@ -225,9 +264,8 @@ __asm__(
     "image_video_segment:\n"
     "  .word 0xA000\n"
 
-    ".section .image.entry,\"ax\",@progbits\n" EGADRV_FAR_ENTRY("image_init_entry",
-                                                                "image_slot_init", 2,
-                                                                EGADRV_RESULT_word)
+    ".section .image.entry,\"ax\",@progbits\n" EGADRV_PROCESSOR_TEST EGADRV_FAR_ENTRY(
+        "image_init_386", "image_slot_init", 2, EGADRV_RESULT_word)
         EGADRV_SLOT_LIST(EGADRV_ENTRY_STUB, EGADRV_NO_ARG) EGADRV_RUN_SLOT
 
     ".section .image.table,\"a\",@progbits\n" EGADRV_ENTRY_TABLE

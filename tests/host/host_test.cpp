@@ -6,8 +6,8 @@
 
 #include "driver/driver.h"
 #include "driver/frame/entry_table.h"
-#include "driver/frame/image_layout.h"
 #include "driver/frame/load_request.h"
+#include "host/image_layout.h"
 #include "support/host_fixture.h"
 
 namespace egadrv::host {
@@ -108,6 +108,25 @@ TEST_F(Initialised, RasterOperationSlots) {
   host.machine().trace.set_enabled(true);
   host.call(Slot::set_or_mode);
   EXPECT_TRUE(host.machine().trace.events().empty());
+}
+
+struct Drawing : testing::HostFixture, ::testing::Test {};
+
+// The model CPU's call runs to its end; the host then stops the run when
+// the records have passed their bound, naming the call.
+TEST_F(Drawing, ACallThatFillsTheRecordsEndsTheRun) {
+  pcmodel::Machine& m = host.machine();
+  m.log_limit = 100'000;
+  m.trace.set_enabled(true);
+  EXPECT_NO_THROW(host.call(Slot::fill_rect, {0, 0, 10, 10}));
+  try {
+    host.call(Slot::fill_rect, {-1000, -1000, 1000, 1000});
+    ADD_FAILURE() << "not stopped";
+  } catch (const HostError& e) {
+    EXPECT_STREQ(e.what(),
+                 "slot 44 (fill_rect): the run's records (trace, DOS and BIOS calls, printed "
+                 "text) passed their bound of 100000 bytes");
+  }
 }
 
 TEST_F(Initialised, CallsByNameTakeWordsAndFarPointers) {

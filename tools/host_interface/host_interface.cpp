@@ -60,7 +60,8 @@ constexpr const char* kIntroduction = R"md(# The egadrv host interface
 What a program needs to load the egadrv display driver and call it: the
 image, the handshake, the calling convention, the coordinate model and every
 slot's meaning. The driver drives an IBM EGA in BIOS mode 0x0F (640 x 350).
-Its image is 386 code: the machine must have an 80386 or later. How to put a
+Its image is 386 code: the machine must have an 80386 or later (on an older
+processor `driver_init` refuses, below). How to put a
 host together (the order of its work, the memory to leave free, declarations
 for a C compiler, a worked NASM example) is told in
 [host-guide.md](host-guide.md).
@@ -144,6 +145,15 @@ The signature selects what `driver_init` does besides filling in the block:
 
 constexpr const char* kCalling = R"md(
 The notice is one line of text followed by CR LF.
+
+On a processor older than the 80386 (an 8086, 8088, 80186 or 80286),
+`driver_init` does none of this. Its first instructions, which any of them
+runs, test the processor; on an older one it prints a one-line notice
+through DOS (int 21h AH=09h), returns 0 in AX and writes nothing into the
+`LoadRequest`: no `interface_code`, no entry table, no `device_word`, and
+its memory block is not resized. A host knows the driver refused when the
+`interface_code` word is not 13 after the call (or AX is 0); it must then
+not call any slot, and may free the driver's block.
 
 ## Calling a slot
 

@@ -1,6 +1,6 @@
 #include "driver/base/word.h"
 #include "driver/driver.h"
-#include "driver/frame/screen_state.h"
+#include "driver/interface/work_buffer.h"
 #include "driver/text/image.h"
 
 namespace egadrv {
@@ -75,12 +75,12 @@ void half_turn(Driver& d, FarPtr source, FarPtr turned, uint16_t w, uint16_t h,
 
 }  // namespace
 
-bool image_call_is_sound(Driver& d, const ImageCall& call) {
+bool image_call_is_sound(FarPtr work_buffer, const ImageCall& call) {
   if (call.orientation == 0) return segment_holds(call.image.offset, call.rows, call.row_bytes);
   // Orientations above 7 name no transform and are not drawn.
   if (call.orientation > last_orientation) return false;
   // A transform needs the WorkBuffer; without one nothing is drawn or written.
-  if (d.screen.work_buffer.segment == 0) return false;
+  if (work_buffer.segment == 0) return false;
   // Each side alone must leave room for the other's minimum of 1 + 8.
   if (call.last_column >= transform_size_limit - 8 || call.last_row >= transform_size_limit - 8)
     return false;
@@ -95,7 +95,7 @@ bool image_call_is_sound(Driver& d, const ImageCall& call) {
   return uint32_t{call.rows} * call.row_bytes <= uint32_t{work_buffer_bytes} - copy_start;
 }
 
-void transform_image(Driver& d, ImageCall& call) {
+void transform_image(Driver& d, FarPtr work_buffer, ImageCall& call) {
   const uint16_t w = static_cast<uint16_t>(call.last_column + 1);
   const uint16_t h = static_cast<uint16_t>(call.last_row + 1);
   const uint16_t source_row_bytes = static_cast<uint16_t>(call.last_column / 8 + 1);
@@ -103,7 +103,7 @@ void transform_image(Driver& d, ImageCall& call) {
 
   if ((o & mirror_bit) != 0) {
     // A mirror is the rows in reverse order followed by a half turn.
-    const FarPtr copy = d.screen.work_buffer_upper;
+    const FarPtr copy = work_buffer_upper(work_buffer);
     for (uint16_t y = 0; y < h; ++y) {
       const uint16_t from = static_cast<uint16_t>((h - 1 - y) * source_row_bytes);
       const uint16_t to = static_cast<uint16_t>(y * source_row_bytes);
@@ -118,7 +118,7 @@ void transform_image(Driver& d, ImageCall& call) {
     if (o == 0) return;
   }
 
-  const FarPtr turned = d.screen.work_buffer;
+  const FarPtr turned = work_buffer;
   const uint16_t area = static_cast<uint16_t>((w + 8) * (h + 8));
   const uint16_t words = static_cast<uint16_t>((((area / 8) + 1) / 2) + 1);
   for (uint16_t i = 0; i < words; ++i) {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <random>
 
-#include "driver/frame/image_layout.h"
 #include "driver/interface/slot_id.h"
 #include "egadrv/run/run_script.h"
+#include "host/image_layout.h"
 #include "host/mz_image.h"
 
 namespace egadrv::tool {
@@ -72,6 +72,26 @@ TEST(ImageInput, EachKindOfBadImageIsReported) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
   }
+}
+
+// An init that returns without interface code 13 refused the handshake:
+// nothing of the script runs, and what it printed says why.
+TEST(ImageInput, AnInitThatRefusesTheHandshakeIsAnImageError) {
+  host::MzImage refusing;
+  // push ds; push cs; pop ds; mov dx, text; mov ah, 9; int 21h; pop ds;
+  // xor ax, ax; retf 4; text: "no", CR, LF, "$"
+  refusing.module = {0x1E, 0x0E, 0x1F, 0xBA, 0x10, 0x00, 0xB4, 0x09, 0xCD, 0x21, 0x1F,
+                     0x31, 0xC0, 0xCA, 0x04, 0x00, 'n',  'o',  '\r', '\n', '$'};
+  RunOptions options;
+  options.script_name = "s.egs";
+  options.image = refusing.serialize();
+  options.image_name = "drv.exe";
+  options.cpu = host::CpuKind::x86;
+  const ScriptResult r = run_script("no_op 1 2 3\n", ".", options);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error,
+            "drv.exe: driver_init refused the handshake (interface code 0x0000, not 13): no");
+  EXPECT_EQ(r.output, "");
 }
 
 TEST(ImageInput, RandomDamageNeverCrashes) {

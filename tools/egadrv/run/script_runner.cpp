@@ -147,7 +147,19 @@ void run_statements(const Script& script, host::Host& host, std::string& out,
   size_t console_seen = console.size();
   if (script.statements.empty() || !script.statements.front().is_init) {
     try {
-      host.init(signature_quiet);
+      // A driver that does not report interface code 13 refused the
+      // handshake (the genuine image does so on a processor older than the
+      // 386, after printing why); its entry table is not to be trusted.
+      const host::InitResult init = host.init(signature_quiet);
+      const uint16_t code = init.request[load_request_interface_code / 2];
+      if (code != interface_code) {
+        std::string why;
+        console_lines(console, console_seen, why);
+        if (!why.empty()) why = ": " + why.substr(5, why.find('\n') - 5);
+        throw host::ImageError("driver_init refused the handshake (interface code " +
+                               host::hex_text(code, 4) + ", not " + std::to_string(interface_code) +
+                               ")" + why);
+      }
     } catch (const host::HostError& e) {
       throw host::ImageError(std::string("driver_init: ") + e.what());
     } catch (const host::CpuFault& e) {
