@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "driver/frame/image_layout.h"
 #include "driver/interface/slot_id.h"
 #include "egadrv/run/run_script.h"
+#include "host/image_layout.h"
 #include "host/mz_image.h"
 #include "tool/tool_test_support.h"
 

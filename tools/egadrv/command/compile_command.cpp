@@ -1,14 +1,13 @@
-#include "egadrv/command/compile_command.h"
-
-#include "egadrv/command/command_options.h"
+#include "egadrv/command/command_table.h"
 #include "egadrv/dos/call_list.h"
 #include "egadrv/output/output_files.h"
 #include "egadrv/tool_error.h"
 
 namespace egadrv::tool {
 
-int compile_command(const std::vector<std::string>& args, std::ostream& out) {
-  const CommandOptions o = parse_command_options(args, {"-o"});
+int compile_command(const Command& self, const std::vector<std::string>& args, std::ostream& out,
+                    std::ostream&) {
+  const CommandOptions o = self.parse(args);
   if (o.positional.size() != 1)
     throw ToolError::usage(o.positional.empty() ? "compile needs a SCRIPT"
                                                 : "compile takes one SCRIPT");

@@ -1,8 +1,6 @@
-#include "egadrv/command/dosbox_command.h"
-
 #include <ostream>
 
-#include "egadrv/command/command_options.h"
+#include "egadrv/command/command_table.h"
 #include "egadrv/dos/call_list.h"
 #include "egadrv/dos/dos_script.h"
 #include "egadrv/file_input.h"
@@ -29,9 +27,9 @@ void load_planes(pcmodel::EgaAdapter& adapter, const std::string& planes) {
 
 }  // namespace
 
-int dosbox_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const CommandOptions o =
-      parse_command_options(args, {"-o", "--pbm", "--planes", "--image"}, {"--aspect"});
+int dosbox_command(const Command& self, const std::vector<std::string>& args, std::ostream& out,
+                   std::ostream& err) {
+  const CommandOptions o = self.parse(args);
   if (o.positional.size() != 1)
     throw ToolError::usage(o.positional.empty() ? "dosbox needs a SCRIPT"
                                                 : "dosbox takes one SCRIPT");

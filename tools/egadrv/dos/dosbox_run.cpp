@@ -34,7 +34,7 @@ constexpr int kTimeoutSeconds = 60;
 // joystick or serial ports, no XMS, EMS or upper memory, so that DOS's
 // memory is laid out the same on every run. The autoexec runs the host and
 // ends DOSBox, which otherwise waits for input.
-std::string dosbox_conf(const fs::path& dir) {
+std::string dosbox_conf(const fs::path& dir, std::string_view command) {
   return "[sdl]\noutput=surface\n"
          "[dosbox]\nmachine=ega\nmemsize=4\n"
          "[cpu]\ncore=auto\ncputype=auto\ncycles=max\n"
@@ -49,8 +49,9 @@ std::string dosbox_conf(const fs::path& dir) {
          "mount c \"" +
          dir.string() +
          "\"\n"
-         "c:\n"
-         "DOSHOST.COM > CONSOLE.TXT\n"
+         "c:\n" +
+         std::string(command) +
+         "\n"
          "exit\n";
 }
 
@@ -198,7 +199,7 @@ DosboxRun run_in_dosbox(const CallList& list, std::string_view image) {
   write_file(dir.path() / "DRIVER.DRV", image);
   write_file(dir.path() / "DOSHOST.COM", dos_host_program());
   write_file(dir.path() / "CALLS.BIN", serialize_call_list(list));
-  write_file(dir.path() / "dosbox.conf", dosbox_conf(dir.path()));
+  write_file(dir.path() / "dosbox.conf", dosbox_conf(dir.path(), "DOSHOST.COM > CONSOLE.TXT"));
   run_dosbox(dir.path());
 
   DosboxRun run;
@@ -220,6 +221,20 @@ DosboxRun run_in_dosbox(const CallList& list, std::string_view image) {
   run.planes = read_back(dir.path() / "PLANES.BIN");
   run.console = read_back(dir.path() / "CONSOLE.TXT");
   return run;
+}
+
+std::map<std::string, std::string> run_program_in_dosbox(std::span<const DosFile> files,
+                                                         std::string_view command,
+                                                         std::span<const std::string> outputs) {
+  const RunDirectory dir;
+  for (const DosFile& f : files)
+    write_file(dir.path() / f.name, f.bytes);
+  write_file(dir.path() / "dosbox.conf", dosbox_conf(dir.path(), command));
+  run_dosbox(dir.path());
+  std::map<std::string, std::string> read;
+  for (const std::string& name : outputs)
+    read[name] = read_back(dir.path() / name);
+  return read;
 }
 
 }  // namespace egadrv::tool
