@@ -6,9 +6,9 @@
 #include <stdint.h>
 
 #include "driver/driver.h"
-#include "driver/frame/adapter_description.h"
 #include "driver/frame/driver_init.h"
 #include "driver/frame/entry_table.h"
+#include "driver/interface/adapter_description.h"
 #include "driver/interface/argument_stack.h"
 #include "driver/interface/slot_list.h"
 #include "driver/interface/slots.h"

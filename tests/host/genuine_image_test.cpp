@@ -7,8 +7,8 @@
 #include <string>
 
 #include "driver/frame/entry_table.h"
-#include "driver/frame/image_layout.h"
 #include "host/host.h"
+#include "host/image_layout.h"
 #include "host/mz_image.h"
 
 namespace egadrv::host {

@@ -6,8 +6,8 @@
 
 #include "driver/driver.h"
 #include "driver/frame/entry_table.h"
-#include "driver/frame/image_layout.h"
 #include "driver/frame/load_request.h"
+#include "host/image_layout.h"
 #include "support/host_fixture.h"
 
 namespace egadrv::host {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "driver/frame/screen_state.h"
+#include "driver/interface/work_buffer.h"
 #include "driver/state/zoom_table.h"
 #include "host_interface/convention.h"
 

@@ -1,7 +1,9 @@
 #include "driver/frame/lifecycle.h"
 
 #include "driver/driver.h"
+#include "driver/interface/work_buffer.h"
 #include "driver/raster/adapter_setup.h"
+#include "driver/raster/row_capture.h"
 #include "driver/state/zoom_table.h"
 
 namespace egadrv {
@@ -45,7 +47,6 @@ void acquire_work_buffer(Driver& d, FarPtr buffer, FarPtr error) {
       return;
     }
     s.work_buffer.segment = block.value;
-    s.work_buffer_upper.segment = block.value;
   }
   d.pc.poke16(buffer.segment, buffer.offset, s.work_buffer.segment);
   write_error(d, error, error_none);
@@ -56,7 +57,6 @@ void free_work_buffer(Driver& d) {
   if (s.work_buffer.segment == 0) return;
   d.pc.dos_free(s.work_buffer.segment);
   s.work_buffer.segment = 0;
-  s.work_buffer_upper.segment = 0;
 }
 
 void acquire_buffers(Driver& d, FarPtr buffer, uint16_t max_zoom, FarPtr error) {
@@ -120,6 +120,10 @@ void close_display(Driver& d) {
 
 FarPtr get_work_buffer(Driver& d) {
   return d.screen.work_buffer;
+}
+
+void capture_rows(Driver& d, uint16_t first, uint16_t count, FarPtr info) {
+  capture_rows(d, d.screen.work_buffer, first, count, info);
 }
 
 }  // namespace egadrv

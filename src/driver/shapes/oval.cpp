@@ -110,7 +110,7 @@ void filled_circle(Driver& d, int16_t x, int16_t y, int16_t r) {
   SpanTable rows{};
   FillRows fill{nullptr, d.draw.zoom != 1, -1, {}};
   if (fill.one_per_scan_line) {
-    rows = span_table(d);
+    rows = span_table(d, d.screen.work_buffer);
     if (rows.segment != 0) {
       span_clear(d, rows);
       fill.table = &rows;

@@ -96,7 +96,7 @@ void thick_arc(Driver& d, int16_t cx, int16_t cy, int16_t x1, int16_t y1, int16_
     left = dy1 > dy2;
   }
 
-  const SpanTable t = span_table(d);
+  const SpanTable t = span_table(d, d.screen.work_buffer);
   const uint16_t l1 = static_cast<uint16_t>(round_sqrt(square(dx1) + square(dy1)));
   const uint16_t l2 = static_cast<uint16_t>(round_sqrt(square(dx2) + square(dy2)));
   const WordPoint i1 = on_ray(static_cast<int16_t>(dy1), r, l1, left);

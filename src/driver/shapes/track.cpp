@@ -47,7 +47,7 @@ void diagonal_bundle(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
 }
 
 void span_body(Driver& d, const TrackGeometry& g) {
-  const SpanTable t = span_table(d);
+  const SpanTable t = span_table(d, d.screen.work_buffer);
   span_clear(d, t);
   span_add_line(d, t, g.p1.x, g.p1.y, g.p3.x, g.p3.y);
   span_add_line(d, t, g.p1.x, g.p1.y, g.p2.x, g.p2.y);
@@ -168,7 +168,7 @@ bool track_geometry(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t widt
 
 void draw_track(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width,
                 uint8_t kind) {
-  const int32_t last_row = span_last_row(d);
+  const int32_t last_row = span_last_row(d.draw);
   TrackGeometry g;
   if (track_geometry(x1, y1, x2, y2, width, g)) draw_shape(d, x1, y1, x2, y2, g, last_row, kind);
   move_to(d, x2, y2);

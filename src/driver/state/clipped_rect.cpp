@@ -7,7 +7,7 @@
 namespace egadrv {
 namespace {
 
-using RasterRect = void (*)(Driver&, int16_t, int16_t, int16_t, int16_t);
+using RasterRect = void (*)(Raster&, int16_t, int16_t, int16_t, int16_t);
 
 // Cuts x1..x2 to lo..hi. Over an inverted window (lo above hi) a run that
 // spans it passes the tests with its clamped ends reversed; the window holds

@@ -3,9 +3,9 @@
 #include <functional>
 #include <random>
 
-#include "driver/frame/image_layout.h"
 #include "driver/interface/slot_id.h"
 #include "egadrv/run/run_script.h"
+#include "host/image_layout.h"
 #include "host/mz_image.h"
 
 namespace egadrv::tool {

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "driver/frame/image_layout.h"
 #include "driver/interface/slot_id.h"
+#include "host/image_layout.h"
 #include "host/mz_image.h"
 #include "tool/tool_test_support.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,5 +29,19 @@ bool dosbox_available();
 // (file "dosbox") when DOSBox cannot be started, does not finish in time, or
 // the host wrote no results.
 DosboxRun run_in_dosbox(const CallList& list, std::string_view image);
+
+// A file of a DOSBox run's directory.
+struct DosFile {
+  std::string name;
+  std::string_view bytes;
+};
+
+// Runs any DOS program the same way: `files` in the run directory (mounted
+// as C:), `command` the line the autoexec runs there; returns the `outputs`
+// as the run left them (a missing one as empty). Throws ToolError as
+// run_in_dosbox does when DOSBox cannot be run or does not finish.
+std::map<std::string, std::string> run_program_in_dosbox(std::span<const DosFile> files,
+                                                         std::string_view command,
+                                                         std::span<const std::string> outputs);
 
 }  // namespace egadrv::tool

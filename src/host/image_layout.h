@@ -6,9 +6,12 @@
 
 namespace egadrv {
 
-// Where things lie in the driver's load module, as offsets from its first
-// byte (the load paragraph). Only the jump at 0 and the description pointer
-// at 3 are fixed for the host; the rest is this driver's own choice.
+// Where things lie in the model image's load module, as offsets from its
+// first byte (the load paragraph): the layout the host builds the model image
+// with and the image maker and the tests read. Only the jump at 0 and the
+// description pointer at 3 are fixed for every host; the rest is this
+// image's own choice. The genuine image takes its layout from its link
+// (src/image/image.ld) and reports it through ImagePlaces.
 inline constexpr uint16_t image_jump_offset = 0x0000;
 inline constexpr uint16_t image_description_ptr_offset = 0x0003;
 inline constexpr uint16_t image_sign_on_offset = 0x0007;
