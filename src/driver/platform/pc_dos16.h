@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include "driver/platform/bit_block.h"
 #include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
 #include "driver/platform/glyph_rows.h"
@@ -282,6 +283,65 @@ class Pc {
   void poke16(uint16_t segment, uint16_t offset, uint16_t value) {
     poke8(segment, offset, static_cast<uint8_t>(value));
     poke8(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+  }
+
+  // The block is gathered into EDX:EAX (row 0 at the top of EDX), turned
+  // by three exchanges of ever smaller sub-blocks, and written a column at
+  // a time from the top of EDX.
+  void far_turn_bit_block(const BitBlockTurn& t) {
+    uint16_t source = t.source_offset, target = t.target_offset;
+    __asm__ volatile(
+        "movw %[source_segment], %%es\n\t"
+        "xorl %%eax, %%eax\n\t"
+        "xorl %%edx, %%edx\n\t"
+        "movw %[source_rows], %%bx\n\t"
+        "movw $8, %%cx\n"
+        "1:\n\t"
+        "shldl $8, %%eax, %%edx\n\t"
+        "shll $8, %%eax\n\t"
+        "decw %%bx\n\t"
+        "js 2f\n\t"
+        "movb %%es:(%%si), %%al\n\t"
+        "addw %[source_stride], %%si\n"
+        "2:\n\t"
+        "loop 1b\n\t"
+        ".irp reg, edx, eax\n\t"
+        "movl %%\\reg, %%ecx\n\t"
+        "shrl $7, %%ecx\n\t"
+        "xorl %%\\reg, %%ecx\n\t"
+        "andl $0x00AA00AA, %%ecx\n\t"
+        "xorl %%ecx, %%\\reg\n\t"
+        "shll $7, %%ecx\n\t"
+        "xorl %%ecx, %%\\reg\n\t"
+        "movl %%\\reg, %%ecx\n\t"
+        "shrl $14, %%ecx\n\t"
+        "xorl %%\\reg, %%ecx\n\t"
+        "andl $0x0000CCCC, %%ecx\n\t"
+        "xorl %%ecx, %%\\reg\n\t"
+        "shll $14, %%ecx\n\t"
+        "xorl %%ecx, %%\\reg\n\t"
+        ".endr\n\t"
+        "movl %%eax, %%ecx\n\t"
+        "shrl $4, %%ecx\n\t"
+        "xorl %%edx, %%ecx\n\t"
+        "andl $0x0F0F0F0F, %%ecx\n\t"
+        "xorl %%ecx, %%edx\n\t"
+        "shll $4, %%ecx\n\t"
+        "xorl %%ecx, %%eax\n\t"
+        "movw %[target_segment], %%es\n\t"
+        "movw %[target_rows], %%cx\n"
+        "3:\n\t"
+        "shldl $8, %%edx, %%ebx\n\t"
+        "shldl $8, %%eax, %%edx\n\t"
+        "shll $8, %%eax\n\t"
+        "movb %%bl, %%es:(%%di)\n\t"
+        "addw %[target_stride], %%di\n\t"
+        "loop 3b"
+        : "+S"(source), "+D"(target)
+        : [source_segment] "m"(t.source_segment), [source_stride] "m"(t.source_stride),
+          [source_rows] "m"(t.source_rows), [target_segment] "m"(t.target_segment),
+          [target_stride] "m"(t.target_stride), [target_rows] "m"(t.target_rows)
+        : "eax", "ebx", "ecx", "edx", "cc", "memory");
   }
 
   ImagePlaces image_places() const {
