@@ -16,6 +16,8 @@ constexpr std::string_view kImageFlags[] = {"--model", "--info"};
 constexpr ValueOption kCompileValues[] = {"-o"};
 constexpr ValueOption kDosboxValues[] = {"-o", "--pbm", "--planes", "--image"};
 constexpr std::string_view kDosboxFlags[] = {"--aspect"};
+constexpr ValueOption kInterfaceValues[] = {
+    {"-o", "a directory name"}, "--nasm", "--reference", "--guide"};
 constexpr std::string_view kHelpSpellings[] = {"-h", "--help"};
 
 constexpr Command kCommands[] = {
@@ -32,6 +34,13 @@ constexpr Command kCommands[] = {
      {},
      {},
      slots_command},
+    {"interface",
+     "egadrv interface -o DIR                      the NASM include, the reference and the guide\n"
+     "egadrv interface --nasm|--reference|--guide FILE\n"
+     "                                             one of them alone (or several)\n",
+     kInterfaceValues,
+     {},
+     interface_command},
     {"compile",
      "egadrv compile SCRIPT -o FILE                the call list the DOS host runs\n",
      kCompileValues,

@@ -48,6 +48,11 @@ int demo_command(const Command&, const std::vector<std::string>&, std::ostream&,
 int image_command(const Command&, const std::vector<std::string>&, std::ostream&, std::ostream&);
 // slots: the entry table, one slot a line.
 int slots_command(const Command&, const std::vector<std::string>&, std::ostream&, std::ostream&);
+// interface: the host interface for host authors, with no build tree: the
+// NASM include, the reference and the guide (-o DIR writes all three and the
+// guide's picture into DIR, made when missing).
+int interface_command(const Command&, const std::vector<std::string>&, std::ostream&,
+                      std::ostream&);
 // compile SCRIPT -o FILE: the call list the DOS host program runs
 // (docs/dos-host.md); FILE "-" is `out`.
 int compile_command(const Command&, const std::vector<std::string>&, std::ostream&, std::ostream&);

@@ -17,6 +17,7 @@
 
 #include "egadrv/dos/dos_host_program.h"
 #include "egadrv/file_input.h"
+#include "egadrv/output/signal_cleanup.h"
 #include "egadrv/tool_error.h"
 
 extern char** environ;
@@ -118,6 +119,13 @@ void run_dosbox(const fs::path& dir) {
   envp.push_back(nullptr);
 
   const std::string log = (dir / "dosbox.log").string();
+  // DOSBox runs in a process group of its own, which is ended as a whole:
+  // a wrapper script's children go with it, and a Ctrl-C at the terminal
+  // reaches only the tool, which then ends the group itself.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -125,22 +133,40 @@ void run_dosbox(const fs::path& dir) {
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = 0;
   const int spawned =
-      posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+      posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   if (spawned != 0)
     throw ToolError::in_file("dosbox", "cannot run '" + program + "': " + std::strerror(spawned));
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds);
+  // The group is ended before DOSBox is reaped, while its process group ID
+  // cannot yet be anyone else's.
   int wait_status = 0;
-  while (waitpid(pid, &wait_status, WNOHANG) == 0) {
+  const auto end_group = [&] {
+    kill(-pid, SIGKILL);
+    waitpid(pid, &wait_status, 0);
+  };
+  const auto exited = [&] {
+    siginfo_t info = {};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid != 0;
+  };
+  while (!exited()) {
+    if (signal_caught() != 0) {
+      end_group();
+      // Unwinds through the run folder's removal to the end by the signal.
+      throw ToolError::in_file("dosbox", "ended by a signal");
+    }
     if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &wait_status, 0);
+      end_group();
       throw ToolError::in_file(
           "dosbox", "DOSBox did not finish within " + std::to_string(kTimeoutSeconds) + " s");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // What DOSBox's own children left running ends with it.
+  end_group();
 }
 
 }  // namespace
@@ -166,6 +192,9 @@ bool dosbox_available() {
 }
 
 DosboxRun run_in_dosbox(const CallList& list, std::string_view image) {
+  // A signal while the run is set up or runs is taken once DOSBox's group
+  // has ended and the run folder is gone.
+  const SignalsDeferred deferred;
   const RunDirectory dir;
   write_file(dir.path() / "DRIVER.DRV", image);
   write_file(dir.path() / "DOSHOST.COM", dos_host_program());

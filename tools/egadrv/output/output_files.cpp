@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
+#include "egadrv/output/signal_cleanup.h"
 #include "egadrv/tool_error.h"
 
 namespace egadrv::tool {
@@ -131,6 +133,9 @@ Errno write_target(const Target& target, const std::string& bytes, std::ostream&
 void write_output_files(const std::vector<OutputFile>& files, std::ostream& standard_output) {
   std::vector<Target> targets(files.size());
   std::vector<std::string> temporaries;  // written and not yet renamed
+  // Every temporary, from before it is made until it is renamed or
+  // removed: a signal that ends the tool meanwhile removes it.
+  std::vector<std::unique_ptr<RemovedOnSignal>> on_signal;
   const auto fail = [&](size_t i, Errno error) {
     for (const std::string& t : temporaries)
       ::unlink(t.c_str());
@@ -145,6 +150,7 @@ void write_output_files(const std::vector<OutputFile>& files, std::ostream& stan
   // The temporaries first: a failure among them has touched no target yet.
   for (size_t i = 0; i < files.size(); ++i) {
     if (targets[i].way != Way::replaced) continue;
+    on_signal.push_back(std::make_unique<RemovedOnSignal>(targets[i].temporary));
     write(i);
     temporaries.push_back(targets[i].temporary);
   }
