@@ -31,9 +31,9 @@ constexpr int kTimeoutSeconds = 60;
 
 // An EGA PC with 640 KiB of DOS memory and nothing else: no sound, MIDI,
 // joystick or serial ports, no XMS, EMS or upper memory, so that DOS's
-// memory is laid out the same on every run. The autoexec runs the host and
-// ends DOSBox, which otherwise waits for input.
-std::string dosbox_conf(const fs::path& dir) {
+// memory is laid out the same on every run. The autoexec runs the command
+// and ends DOSBox, which otherwise waits for input.
+std::string dosbox_conf(const fs::path& dir, const std::string& command) {
   return "[sdl]\noutput=surface\n"
          "[dosbox]\nmachine=ega\nmemsize=4\n"
          "[cpu]\ncore=auto\ncputype=auto\ncycles=max\n"
@@ -48,8 +48,9 @@ std::string dosbox_conf(const fs::path& dir) {
          "mount c \"" +
          dir.string() +
          "\"\n"
-         "c:\n"
-         "DOSHOST.COM > CONSOLE.TXT\n"
+         "c:\n" +
+         command +
+         "\n"
          "exit\n";
 }
 
@@ -169,7 +170,7 @@ DosboxRun run_in_dosbox(const CallList& list, std::string_view image) {
   write_file(dir.path() / "DRIVER.DRV", image);
   write_file(dir.path() / "DOSHOST.COM", dos_host_program());
   write_file(dir.path() / "CALLS.BIN", serialize_call_list(list));
-  write_file(dir.path() / "dosbox.conf", dosbox_conf(dir.path()));
+  write_file(dir.path() / "dosbox.conf", dosbox_conf(dir.path(), "DOSHOST.COM > CONSOLE.TXT"));
   run_dosbox(dir.path());
 
   DosboxRun run;
@@ -191,6 +192,20 @@ DosboxRun run_in_dosbox(const CallList& list, std::string_view image) {
   run.planes = read_back(dir.path() / "PLANES.BIN");
   run.console = read_back(dir.path() / "CONSOLE.TXT");
   return run;
+}
+
+std::vector<std::string> run_dos_program(
+    const std::vector<std::pair<std::string, std::string>>& files, const std::string& command,
+    const std::vector<std::string>& results) {
+  const RunDirectory dir;
+  for (const auto& [name, bytes] : files)
+    write_file(dir.path() / name, bytes);
+  write_file(dir.path() / "dosbox.conf", dosbox_conf(dir.path(), command));
+  run_dosbox(dir.path());
+  std::vector<std::string> left;
+  for (const std::string& name : results)
+    left.push_back(read_back(dir.path() / name));
+  return left;
 }
 
 }  // namespace egadrv::tool

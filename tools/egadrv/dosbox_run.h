@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "egadrv/call_list.h"
 
@@ -27,5 +29,12 @@ bool dosbox_available();
 // (file "dosbox") when DOSBox cannot be started, does not finish in time, or
 // the host wrote no results.
 DosboxRun run_in_dosbox(const CallList& list, std::string_view image);
+
+// Runs `command` under DOSBox, as run_in_dosbox does, in a fresh directory
+// holding `files` (name and bytes), and returns the files named in
+// `results` as the command left them (a missing file as empty).
+std::vector<std::string> run_dos_program(
+    const std::vector<std::pair<std::string, std::string>>& files, const std::string& command,
+    const std::vector<std::string>& results);
 
 }  // namespace egadrv::tool
