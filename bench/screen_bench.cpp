@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "driver/driver.h"
-#include "driver/raster/row_capture.h"
+#include "driver/frame/lifecycle.h"
 #include "driver/raster/screen_area.h"
 #include "pcmodel/machine.h"
 

@@ -5,7 +5,7 @@
 #include <regex>
 #include <string_view>
 
-#include "egadrv/run_script.h"
+#include "egadrv/run/run_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::regex positioned(R"(^fuzz:[0-9]+:[0-9]+: [^\n]+$)");

@@ -483,7 +483,6 @@ std::optional<std::string> run_slot_input(const uint8_t* data, size_t size, Slot
   std::optional<std::string> fault;
   for (int n = 0; n < kMaxCalls && !in.empty() && !fault; ++n) {
     const uint8_t slot = in.u8() % slot_count;
-    if (!slot_info(slot).built) continue;
     fault = checker.call(slot, in, stats);
   }
   if (twin && stats) {

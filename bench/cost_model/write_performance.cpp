@@ -13,7 +13,7 @@
 #include "cost_model/budgets.h"
 #include "cost_model/cost_model.h"
 #include "driver/text/bitmap_font.h"
-#include "egadrv/png.h"
+#include "egadrv/output/png.h"
 #include "workloads/workload_catalogue.h"
 
 namespace {

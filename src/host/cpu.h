@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace egadrv::host {
 
@@ -11,6 +13,10 @@ class CpuFault : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The message for a machine whose records (Machine::log_bytes) passed
+// `limit`: both CPUs and the host stop a call with it.
+std::string logs_full_message(size_t limit);
 
 // The caller's registers around a far call. A slot returns its result in AX
 // (AL) or DX:AX and may change BX, CX and the flags but the direction flag;

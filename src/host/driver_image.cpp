@@ -1,8 +1,8 @@
 #include <cstring>
 
-#include "driver/frame/adapter_description.h"
 #include "driver/frame/entry_table.h"
-#include "driver/frame/image_layout.h"
+#include "driver/interface/adapter_description.h"
+#include "host/image_layout.h"
 #include "host/mz_image.h"
 
 namespace egadrv::host {

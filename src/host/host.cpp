@@ -6,6 +6,7 @@
 
 #include "driver/frame/entry_table.h"
 #include "driver/frame/load_request.h"
+#include "driver/interface/argument_stack.h"
 #include "host/calling_convention.h"
 #include "host/data_layout.h"
 #include "host/genuine_image.h"
@@ -140,6 +141,10 @@ void Host::far_call(const std::string& label, uint16_t cs, uint16_t ip, Register
   const Registers before = regs;
   ++calls_made_;
   cpu_->far_call(cs, ip, regs);
+  // The x86 CPU stops a call whose records fill up as it runs; the model
+  // CPU's driver makes a bounded number of them in one call, and this stops
+  // the run after it.
+  if (machine_->logs_full()) throw HostError(label + ": " + logs_full_message(machine_->log_limit));
   check_convention(label, before, regs, sp_after);
 }
 
@@ -156,8 +161,8 @@ InitResult Host::init_alone(uint16_t signature, uint16_t device_word_before) {
 
   const uint16_t sp_before = kStackParagraphs * 16;
   Registers regs = caller_registers(static_cast<uint16_t>(sp_before - 4));
-  memory.write16(regs.ss, regs.sp, request.offset);
-  memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + 2), request.segment);
+  memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + far_offset_word), request.offset);
+  memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + far_segment_word), request.segment);
   far_call("driver_init", load_segment_, 0, regs, sp_before);
 
   InitResult result{regs.ax, {}};
@@ -178,7 +183,6 @@ CallResult Host::call_alone(uint8_t slot, std::span<const uint32_t> args) {
   if (!initialised_) throw HostError("the driver is not initialised: run init first");
   if (slot >= slot_count) throw HostError("slot " + std::to_string(slot) + ": no such slot");
   const SlotInfo& info = slot_info(slot);
-  if (!info.built) throw HostError(slot_label(slot) + ": not built yet");
   if (args.size() != info.arg_count)
     throw HostError(slot_label(slot) + ": takes " + std::to_string(info.arg_count) +
                     " arguments, got " + std::to_string(args.size()));
@@ -186,14 +190,14 @@ CallResult Host::call_alone(uint8_t slot, std::span<const uint32_t> args) {
   pcmodel::Memory& memory = machine_->memory;
   const uint16_t sp_before = kStackParagraphs * 16;
   Registers regs = caller_registers(static_cast<uint16_t>(sp_before - 2 * info.words));
-  uint16_t at = sp_before;
-  for (size_t i = 0; i < args.size(); ++i) {
+  for (uint8_t i = 0; i < info.arg_count; ++i) {
+    const uint16_t at = static_cast<uint16_t>(regs.sp + slot_argument_offset(info, i));
     if (is_far(info.args[i].kind)) {
-      at = static_cast<uint16_t>(at - 4);
-      memory.write16(regs.ss, at, static_cast<uint16_t>(args[i]));
-      memory.write16(regs.ss, static_cast<uint16_t>(at + 2), static_cast<uint16_t>(args[i] >> 16));
+      memory.write16(regs.ss, static_cast<uint16_t>(at + far_offset_word),
+                     static_cast<uint16_t>(args[i]));
+      memory.write16(regs.ss, static_cast<uint16_t>(at + far_segment_word),
+                     static_cast<uint16_t>(args[i] >> 16));
     } else {
-      at = static_cast<uint16_t>(at - 2);
       memory.write16(regs.ss, at, static_cast<uint16_t>(args[i]));
     }
   }

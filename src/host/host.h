@@ -31,7 +31,7 @@ class Lockstep;
 enum class CpuKind { model, x86 };
 const char* cpu_name(CpuKind cpu);  // "model", "x86"
 
-// A call the host refuses or that went wrong: an unknown or unbuilt slot,
+// A call the host refuses or that went wrong: an unknown slot,
 // the wrong number of arguments, a stack left unbalanced, no room for data.
 class HostError : public std::runtime_error {
  public:

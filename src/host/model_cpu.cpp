@@ -5,7 +5,7 @@
 
 #include "driver/frame/entry_table.h"
 #include "driver/frame/far_entry.h"
-#include "driver/frame/image_layout.h"
+#include "host/image_layout.h"
 
 namespace egadrv::host {
 namespace {

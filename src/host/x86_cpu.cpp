@@ -1,5 +1,8 @@
 #include "host/x86_cpu.h"
 
+#include <exception>
+#include <utility>
+
 #include "host/x86_emulator.h"
 
 namespace egadrv::host {
@@ -37,10 +40,6 @@ std::span<const uint8_t> X86Cpu::private_stack() const {
       .subspan(linear(image_.segment, stack_bottom_), stack_top_ - stack_bottom_);
 }
 
-void X86Cpu::fault(std::string message) {
-  if (!fault_) fault_ = std::move(message);
-}
-
 void X86Cpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
   pcmodel::Memory& memory = machine_.memory;
   memory.write8(kReturnSegment, kReturnOffset, kHlt);
@@ -52,7 +51,9 @@ void X86Cpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
 
   load_registers(cs, regs);
 
-  fault_.reset();
+  pending_ = nullptr;
+  pushf_ran_ = false;
+  dos_calls_ = bios_calls_ = 0;
   const uint64_t counted_before = instructions_;
   // In 16-bit mode Unicorn takes linear addresses, and stops before
   // executing the instruction at the return address.
@@ -60,20 +61,26 @@ void X86Cpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
                                   instruction_limit_);
   last_call_instructions_ = instructions_ - counted_before;
   remember_code();
+  if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
 
   const uint16_t end_cs = reg16(UC_X86_REG_CS);
-  const uint16_t end_ip = reg16(UC_X86_REG_IP);
-  if (fault_) throw CpuFault(*fault_);
+  const uint16_t end_ip = stop_offset(end_cs);
   if (err != UC_ERR_OK) {
     const char* what = err == UC_ERR_INSN_INVALID     ? "invalid opcode (exception 6)"
                        : err == UC_ERR_FETCH_UNMAPPED ? "jumped outside memory"
+                       : err == UC_ERR_READ_UNMAPPED  ? "read memory the PC does not have"
+                       : err == UC_ERR_WRITE_UNMAPPED ? "wrote memory the PC does not have"
                                                       : uc_strerror(err);
     throw CpuFault(std::string(what) + " at " + where(end_cs, end_ip));
   }
-  if (end_cs != kReturnSegment || end_ip != kReturnOffset)
+  if (end_cs != kReturnSegment || end_ip != kReturnOffset) {
+    if (halted_at(end_cs, end_ip))
+      throw CpuFault("HLT at " + where(end_cs, static_cast<uint16_t>(end_ip - 1)) +
+                     ": the code halted instead of returning");
     throw CpuFault("code called at " + where(cs, ip) + " did not return within " +
                    std::to_string(instruction_limit_) + " instructions (stopped at " +
                    where(end_cs, end_ip) + ")");
+  }
 
   store_registers(regs);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <exception>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,11 +35,17 @@ struct X86CodeRegion {
 // - code may only be fetched from the image's bytes; a jump elsewhere is a
 //   CpuFault.
 // A call ends when the code returns to the return address (see cpu.h); a
-// call that has not returned after instruction_limit() instructions is a
-// CpuFault.
+// call that has not returned after instruction_limit() instructions, that
+// halts, that asks for more than kServiceLimit DOS or BIOS services, or
+// that finds the machine's records at their bound (Machine::log_limit) is a
+// CpuFault. Whatever the machine throws while the guest runs (from the
+// adapter, DOS, the BIOS, or memory refused) stops the call and comes out
+// of far_call as it was thrown.
 class X86Cpu : public Cpu {
  public:
   static constexpr uint64_t kDefaultInstructionLimit = 100'000'000;
+  // The driver makes at most 6 DOS and 2 BIOS calls in one slot.
+  static constexpr uint32_t kServiceLimit = 1000;
 
   X86Cpu(pcmodel::Machine& machine, X86CodeRegion image);
   ~X86Cpu() override;
@@ -73,10 +80,22 @@ class X86Cpu : public Cpu {
 
   X86CodeRegion image() const { return image_; }
 
+  // For tests of code that tells processors apart: PUSHF in the image
+  // leaves FLAGS as an 8086 or an 80286 in real mode would show them (a
+  // code hook on the image while on).
+  enum class FlagsOf { i386, i8086, i80286 };
+  void emulate_flags_of(FlagsOf processor);
+
  private:
   struct Hooks;
 
+  // x86_faults.cpp: what stops a call, and where it stopped.
+  void stop(std::exception_ptr error);
   void fault(std::string message);
+  void check_trace() const;
+  bool service_allowed(uint32_t& calls, const char* what);
+  uint16_t stop_offset(uint16_t cs) const;
+  bool halted_at(uint16_t cs, uint16_t ip) const;
   // x86_memory_map.cpp, x86_hooks.cpp: the emulator's memory and callbacks.
   void map_memory();
   void install_hooks();
@@ -109,7 +128,13 @@ class X86Cpu : public Cpu {
   std::vector<uint8_t> code_seen_;
   std::vector<uint64_t> profile_;
   bool profiling_ = false;
-  std::optional<std::string> fault_;
+  // What stopped the running call from inside a callback.
+  std::exception_ptr pending_;
+  uint32_t dos_calls_ = 0;
+  uint32_t bios_calls_ = 0;
+  FlagsOf flags_of_ = FlagsOf::i386;
+  size_t older_flags_hook_ = 0;
+  bool pushf_ran_ = false;
 
   friend struct Hooks;
 };

@@ -40,62 +40,66 @@ const char* exception_name(uint32_t vector) {
 // A word or doubleword OUT or IN reaches its bytes at consecutive ports. A
 // port the PC does not answer (the adapter's PortError) is a fault naming
 // it, the value and the instruction's address, and stops the emulation.
-void X86Cpu::Hooks::port_out(uc_engine* uc, uint32_t port, int size, uint32_t value, void* user) {
-  auto* cpu = static_cast<X86Cpu*>(user);
-  try {
-    for (int i = 0; i < size; ++i)
-      cpu->machine_.adapter.out(static_cast<uint16_t>(port + i),
-                                static_cast<uint8_t>(value >> (8 * i)));
-  } catch (const pcmodel::PortError& e) {
-    cpu->fault(e.what() + (" at " + where(cpu->reg16(UC_X86_REG_CS), cpu->reg16(UC_X86_REG_IP))));
-    uc_emu_stop(uc);
-  }
+void X86Cpu::Hooks::port_out(uc_engine*, uint32_t port, int size, uint32_t value, void* user) {
+  guarded(user, [&](X86Cpu& cpu) {
+    try {
+      for (int i = 0; i < size; ++i)
+        cpu.machine_.adapter.out(static_cast<uint16_t>(port + i),
+                                 static_cast<uint8_t>(value >> (8 * i)));
+    } catch (const pcmodel::PortError& e) {
+      cpu.fault(e.what() + (" at " + where(cpu.reg16(UC_X86_REG_CS), cpu.reg16(UC_X86_REG_IP))));
+      return;
+    }
+    cpu.check_trace();
+  });
 }
 
-uint32_t X86Cpu::Hooks::port_in(uc_engine* uc, uint32_t port, int size, void* user) {
-  auto* cpu = static_cast<X86Cpu*>(user);
+uint32_t X86Cpu::Hooks::port_in(uc_engine*, uint32_t port, int size, void* user) {
   uint32_t value = 0;
-  try {
-    for (int i = 0; i < size; ++i)
-      value |= uint32_t{cpu->machine_.adapter.in(static_cast<uint16_t>(port + i))} << (8 * i);
-  } catch (const pcmodel::PortError& e) {
-    cpu->fault(e.what() + (" at " + where(cpu->reg16(UC_X86_REG_CS), cpu->reg16(UC_X86_REG_IP))));
-    uc_emu_stop(uc);
-  }
+  guarded(user, [&](X86Cpu& cpu) {
+    try {
+      for (int i = 0; i < size; ++i)
+        value |= uint32_t{cpu.machine_.adapter.in(static_cast<uint16_t>(port + i))} << (8 * i);
+    } catch (const pcmodel::PortError& e) {
+      cpu.fault(e.what() + (" at " + where(cpu.reg16(UC_X86_REG_CS), cpu.reg16(UC_X86_REG_IP))));
+      return;
+    }
+    cpu.check_trace();
+  });
   return value;
 }
 
-void X86Cpu::Hooks::interrupt(uc_engine* uc, uint32_t vector, void* user) {
-  auto* cpu = static_cast<X86Cpu*>(user);
-  // For `int n` the emulator reports the address after the instruction;
-  // for an exception, the faulting instruction. The bytes before the
-  // reported address tell the two apart.
-  const uint16_t cs = cpu->reg16(UC_X86_REG_CS);
-  const uint16_t ip = cpu->reg16(UC_X86_REG_IP);
-  const pcmodel::Memory& memory = cpu->machine_.memory;
-  const auto int_ip = static_cast<uint16_t>(ip - 2);
-  const bool int_instruction = memory.read8(cs, int_ip) == kIntOpcode &&
-                               memory.read8(cs, static_cast<uint16_t>(ip - 1)) == vector;
-  if (int_instruction && vector == kDos) {
-    cpu->dos_service();
-  } else if (int_instruction && vector == kBiosVideo) {
-    cpu->bios_service();
-  } else if (int_instruction) {
-    cpu->fault("int " + hex2(vector) + " at " + where(cs, int_ip) + ": not a service of this PC");
-  } else {
-    cpu->fault(std::string(exception_name(vector)) + " (exception " + std::to_string(vector) +
-               ") at " + where(cs, ip));
-  }
-  if (cpu->fault_) uc_emu_stop(uc);
+void X86Cpu::Hooks::interrupt(uc_engine*, uint32_t vector, void* user) {
+  guarded(user, [&](X86Cpu& cpu) {
+    // For `int n` the emulator reports the address after the instruction;
+    // for an exception, the faulting instruction. The bytes before the
+    // reported address tell the two apart.
+    const uint16_t cs = cpu.reg16(UC_X86_REG_CS);
+    const uint16_t ip = cpu.reg16(UC_X86_REG_IP);
+    const pcmodel::Memory& memory = cpu.machine_.memory;
+    const auto int_ip = static_cast<uint16_t>(ip - 2);
+    const bool int_instruction = memory.read8(cs, int_ip) == kIntOpcode &&
+                                 memory.read8(cs, static_cast<uint16_t>(ip - 1)) == vector;
+    if (int_instruction && vector == kDos) {
+      cpu.dos_service();
+    } else if (int_instruction && vector == kBiosVideo) {
+      cpu.bios_service();
+    } else if (int_instruction) {
+      cpu.fault("int " + hex2(vector) + " at " + where(cs, int_ip) + ": not a service of this PC");
+    } else {
+      cpu.fault(std::string(exception_name(vector)) + " (exception " + std::to_string(vector) +
+                ") at " + where(cs, ip));
+    }
+  });
 }
 
-// Installed on the addresses outside the image.
-void X86Cpu::Hooks::outside_image(uc_engine* uc, uint64_t, uint32_t, void* user) {
-  auto* cpu = static_cast<X86Cpu*>(user);
-  if (cpu->fault_) return;
-  cpu->fault("jumped outside the image, to " +
-             where(cpu->reg16(UC_X86_REG_CS), cpu->reg16(UC_X86_REG_IP)));
-  uc_emu_stop(uc);
+// Installed on the addresses outside the image. The address is linear; CS
+// already holds the segment jumped to.
+void X86Cpu::Hooks::outside_image(uc_engine*, uint64_t address, uint32_t, void* user) {
+  guarded(user, [&](X86Cpu& cpu) {
+    const uint16_t cs = cpu.reg16(UC_X86_REG_CS);
+    cpu.fault("jumped outside the image, to " + where(cs, offset_in(cs, address)));
+  });
 }
 
 void X86Cpu::Hooks::count(uc_engine*, uint64_t address, uint32_t, void* user) {

@@ -5,21 +5,25 @@ namespace egadrv::host {
 using namespace x86;
 
 uint64_t X86Cpu::Hooks::video_read(uc_engine*, uint64_t offset, unsigned size, void* user) {
-  auto* cpu = static_cast<X86Cpu*>(user);
   uint64_t value = 0;
-  for (unsigned i = 0; i < size; ++i)
-    value |= uint64_t{cpu->machine_.adapter.read(static_cast<uint16_t>(offset + i))} << (8 * i);
-  cpu->video_accesses_ += size;
+  guarded(user, [&](X86Cpu& cpu) {
+    for (unsigned i = 0; i < size; ++i)
+      value |= uint64_t{cpu.machine_.adapter.read(static_cast<uint16_t>(offset + i))} << (8 * i);
+    cpu.video_accesses_ += size;
+    cpu.check_trace();
+  });
   return value;
 }
 
 void X86Cpu::Hooks::video_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value,
                                 void* user) {
-  auto* cpu = static_cast<X86Cpu*>(user);
-  for (unsigned i = 0; i < size; ++i)
-    cpu->machine_.adapter.write(static_cast<uint16_t>(offset + i),
-                                static_cast<uint8_t>(value >> (8 * i)));
-  cpu->video_accesses_ += size;
+  guarded(user, [&](X86Cpu& cpu) {
+    for (unsigned i = 0; i < size; ++i)
+      cpu.machine_.adapter.write(static_cast<uint16_t>(offset + i),
+                                 static_cast<uint8_t>(value >> (8 * i)));
+    cpu.video_accesses_ += size;
+    cpu.check_trace();
+  });
 }
 
 void X86Cpu::map_memory() {

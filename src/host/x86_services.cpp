@@ -28,6 +28,7 @@ bool X86Cpu::carry_out(bool failed) {
 }
 
 void X86Cpu::dos_service() {
+  if (!service_allowed(dos_calls_, "DOS")) return;
   pcmodel::Dos& dos = machine_.dos;
   const uint16_t ax = reg16(UC_X86_REG_AX);
   const uint8_t function = static_cast<uint8_t>(ax >> 8);
@@ -61,6 +62,7 @@ void X86Cpu::dos_service() {
 }
 
 void X86Cpu::bios_service() {
+  if (!service_allowed(bios_calls_, "BIOS")) return;
   pcmodel::Bios& bios = machine_.bios;
   const uint16_t ax = reg16(UC_X86_REG_AX);
   const uint8_t function = static_cast<uint8_t>(ax >> 8);

@@ -6,9 +6,10 @@
 #include <stdint.h>
 
 #include "driver/driver.h"
-#include "driver/frame/adapter_description.h"
 #include "driver/frame/driver_init.h"
 #include "driver/frame/entry_table.h"
+#include "driver/interface/adapter_description.h"
+#include "driver/interface/argument_stack.h"
 #include "driver/interface/slot_list.h"
 #include "driver/interface/slots.h"
 
@@ -84,24 +85,17 @@ constexpr ArgList arg_list(int, Kinds... kinds) {
   return list;
 }
 
-// Where argument i's first word lies above the caller's SP: below every
-// earlier argument's words. A far pointer's offset lies below its segment.
-constexpr uint8_t argument_offset(const ArgList& list, uint8_t words, uint8_t i) {
-  uint8_t w = words;
-  for (uint8_t k = 0; k <= i; ++k)
-    w = static_cast<uint8_t>(w - arg_words(list.kinds[k]));
-  return static_cast<uint8_t>(caller_arguments_offset + 2 * w);
-}
-
-template <ArgList list, uint8_t words, uint8_t i = 0>
+template <ArgList list, uint8_t i = 0>
 [[gnu::always_inline]] inline void take_arguments(SlotArgs& a, uint16_t sp) {
   if constexpr (i < list.count) {
-    constexpr uint8_t at = argument_offset(list, words, i);
+    constexpr uint8_t at = static_cast<uint8_t>(caller_arguments_offset +
+                                                argument_stack_offset(list.kinds, list.count, i));
     if constexpr (is_far(list.kinds[i]))
-      a.value[i] = (uint32_t{caller_word<at + 2>(sp)} << 16) | caller_word<at>(sp);
+      a.value[i] = (uint32_t{caller_word<at + far_segment_word>(sp)} << 16) |
+                   caller_word<at + far_offset_word>(sp);
     else
       a.value[i] = caller_word<at>(sp);
-    take_arguments<list, words, i + 1>(a, sp);
+    take_arguments<list, i + 1>(a, sp);
   }
 }
 
@@ -117,11 +111,11 @@ inline uint16_t caller_sp() {
 // where the caller pushed them, first argument from the top, and runs the
 // slot.
 #define EGADRV_ARG_KIND(kind, name) , egadrv::ArgKind::kind
-#define EGADRV_IMAGE_SLOT(number, name, function, result, words, args)               \
-  extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_##number() {                \
-    egadrv::SlotArgs a;                                                              \
-    egadrv::take_arguments<egadrv::arg_list(0 args), words>(a, egadrv::caller_sp()); \
-    return egadrv::slot_##function(egadrv::driver, a);                               \
+#define EGADRV_IMAGE_SLOT(number, name, result, words, args)                  \
+  extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_##number() {         \
+    egadrv::SlotArgs a;                                                       \
+    egadrv::take_arguments<egadrv::arg_list(0 args)>(a, egadrv::caller_sp()); \
+    return egadrv::slot_##name(egadrv::driver, a);                            \
   }
 EGADRV_SLOT_LIST(EGADRV_IMAGE_SLOT, EGADRV_ARG_KIND)
 #undef EGADRV_IMAGE_SLOT
@@ -131,7 +125,8 @@ extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init() {
   const uint16_t sp = egadrv::caller_sp();
   constexpr uint8_t at = egadrv::caller_arguments_offset;
   return egadrv::driver_init(
-      egadrv::driver, egadrv::FarPtr{egadrv::caller_word<at>(sp), egadrv::caller_word<at + 2>(sp)});
+      egadrv::driver, egadrv::FarPtr{egadrv::caller_word<at + egadrv::far_offset_word>(sp),
+                                     egadrv::caller_word<at + egadrv::far_segment_word>(sp)});
 }
 
 // Each far entry (one per slot operation; 46 and 48 share the first one's)
@@ -180,14 +175,66 @@ extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init() {
   "  popw %es\n"                                               \
   "  popw %ds\n"                                               \
   "  retw\n"
-#define EGADRV_ENTRY_STUB(number, name, function, result, words, args) \
-  ".ifndef entry_" #function "\n"                                     \
-  EGADRV_FAR_ENTRY("entry_" #function, "image_slot_" #number, words, EGADRV_RESULT_##result) \
-  ".endif\n"
-#define EGADRV_ENTRY_WORD(number, name, function, result, words, args) \
-  "  .word entry_" #function "\n"
+#define EGADRV_ENTRY_STUB(number, name, result, words, args) \
+  ".ifndef entry_" #name "\n"                                \
+  EGADRV_FAR_ENTRY("entry_" #name, "image_slot_" #number, words, EGADRV_RESULT_##result) \
+  ".endif\n"                                                 \
+  ".set entry_slot_" #number ", entry_" #name "\n"
+// The table's words in slot order, whatever the order of the list's rows:
+// word k is entry_slot_k, for each of the slot_count slots.
+static_assert(egadrv::slot_count == 52, "the table below repeats its word 52 times");
+#define EGADRV_ENTRY_TABLE                                     \
+  ".altmacro\n"                                               \
+  ".macro image_entry_word k\n"                               \
+  "  .word entry_slot_\\k\n"                                  \
+  ".endm\n"                                                   \
+  ".set image_entry_k, 0\n"                                   \
+  ".rept 52\n"                                               \
+  "  image_entry_word %image_entry_k\n"                       \
+  "  .set image_entry_k, image_entry_k + 1\n"                 \
+  ".endr\n"                                                   \
+  ".noaltmacro\n"
 // clang-format on
 #define EGADRV_NO_ARG(kind, name)
+
+// The init entry first makes sure it runs on a 386 or later, in
+// instructions an 8086 carries out as written (everything after it uses
+// 32-bit registers, which an 8086 or 286 would take for other
+// instructions). It loads FLAGS with bits 12-14 set and bit 15 clear and
+// reads them back: an 8086 or 80186 shows bits 12-15 all set, an 80286 in
+// real mode all clear, a 386 as loaded. The caller's flags are restored
+// before the outcome is acted on. On an older processor the entry prints
+// its notice through DOS and returns 0 paragraphs without touching the
+// LoadRequest, the driver's memory block or anything else: a host sees no
+// interface code.
+// clang-format off
+#define EGADRV_PROCESSOR_TEST                                     \
+  "image_older_processor:\n"                                      \
+  "  pushw %ds\n"                                                 \
+  "  pushw %cs\n"                                                 \
+  "  popw %ds\n"                                                  \
+  "  movw $image_older_processor_notice, %dx\n"                   \
+  "  movb $0x09, %ah\n"                                           \
+  "  int $0x21\n"                                                 \
+  "  popw %ds\n"                                                  \
+  "  xorw %ax, %ax\n"                                             \
+  "  lretw $4\n"                                                  \
+  ".pushsection .rodata.image_older_processor,\"a\",@progbits\n"  \
+  "image_older_processor_notice:\n"                               \
+  "  .ascii \"egadrv: needs a 386 or later\\r\\n$\"\n"            \
+  ".popsection\n"                                                 \
+  "image_init_entry:\n"                                           \
+  "  pushfw\n"                                                    \
+  "  movw $0x7000, %ax\n"                                         \
+  "  pushw %ax\n"                                                 \
+  "  popfw\n"                                                     \
+  "  pushfw\n"                                                    \
+  "  popw %ax\n"                                                  \
+  "  popfw\n"                                                     \
+  "  andb $0xF0, %ah\n"                                           \
+  "  cmpb $0x70, %ah\n"                                           \
+  "  jne image_older_processor\n"
+// clang-format on
 
 // The header the loader and the host read: a near jump to the init entry at
 // offset 0, then the far pointer to the adapter description, whose segment
@@ -217,11 +264,10 @@ __asm__(
     "image_video_segment:\n"
     "  .word 0xA000\n"
 
-    ".section .image.entry,\"ax\",@progbits\n" EGADRV_FAR_ENTRY("image_init_entry",
-                                                                "image_slot_init", 2,
-                                                                EGADRV_RESULT_word)
+    ".section .image.entry,\"ax\",@progbits\n" EGADRV_PROCESSOR_TEST EGADRV_FAR_ENTRY(
+        "image_init_386", "image_slot_init", 2, EGADRV_RESULT_word)
         EGADRV_SLOT_LIST(EGADRV_ENTRY_STUB, EGADRV_NO_ARG) EGADRV_RUN_SLOT
 
-    ".section .image.table,\"a\",@progbits\n" EGADRV_SLOT_LIST(EGADRV_ENTRY_WORD, EGADRV_NO_ARG)
+    ".section .image.table,\"a\",@progbits\n" EGADRV_ENTRY_TABLE
 
-        ".text\n");
+    ".text\n");

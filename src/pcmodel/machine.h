@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "pcmodel/bios.h"
 #include "pcmodel/dos.h"
 #include "pcmodel/ega_adapter.h"
@@ -15,6 +17,18 @@ struct Machine {
   EgaAdapter adapter{trace};
   Dos dos{memory, trace};
   Bios bios{adapter, trace};
+
+  // The run's records: the trace, the DOS and BIOS call logs and the
+  // console, in bytes. The hosts refuse to let them grow past log_limit
+  // (a slot that loops on a service or on video memory would otherwise
+  // take all the memory there is).
+  static constexpr size_t kDefaultLogLimit = size_t{64} << 20;
+  size_t log_limit = kDefaultLogLimit;
+  size_t log_bytes() const {
+    return trace.events().size() * sizeof(TraceEvent) + dos.calls().size() * sizeof(Dos::Call) +
+           dos.console().size() + bios.calls().size() * sizeof(Bios::Call);
+  }
+  bool logs_full() const { return log_bytes() > log_limit; }
 
   Machine() = default;
   // Everything as when the machine was made, without giving its memory back.

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "driver/frame/entry_table.h"
-#include "driver/frame/image_layout.h"
 #include "host/host.h"
+#include "host/image_layout.h"
 #include "host/mz_image.h"
 
 namespace egadrv::host {
@@ -18,6 +18,10 @@ constexpr uint8_t kNearJump = 0xE9;
 // Every far entry is: mov eax, function; call the shared routine; for a far
 // pointer result, mov edx, eax and shr edx, 16; retf n.
 constexpr uint8_t kMovEax[] = {0x66, 0xB8};
+constexpr uint8_t kOperandSize = 0x66;
+constexpr uint8_t kPushf = 0x9C;
+constexpr uint8_t kJumpIfNotEqual = 0x75;
+constexpr uint16_t kProcessorTestBytes = 17;
 constexpr uint8_t kNearCall = 0xE8;
 constexpr uint8_t kFarResult[] = {0x66, 0x89, 0xC2, 0x66, 0xC1, 0xEA, 0x10};
 constexpr uint8_t kFarReturn = 0xCA;
@@ -79,8 +83,15 @@ TEST(GenuineImage, HeaderHoldsTheJumpTheDescriptionPointerAndTheNotice) {
   const std::vector<uint8_t> m = MzImage::parse(genuine_file()).module;
   ASSERT_EQ(m[0], kNearJump);
   const uint16_t init = static_cast<uint16_t>(3 + word_at(m, 1));
-  EXPECT_LT(init, m.size());
-  EXPECT_EQ(removed_by_entry(m, init), 4);
+  ASSERT_LT(init + kProcessorTestBytes, m.size());
+  // The init entry starts with its processor test, which an 8086 can run:
+  // PUSHF first, no operand-size prefix, and a short conditional jump last;
+  // the far entry follows it.
+  EXPECT_EQ(m[init], kPushf);
+  EXPECT_EQ(std::find(m.begin() + init, m.begin() + init + kProcessorTestBytes, kOperandSize),
+            m.begin() + init + kProcessorTestBytes);
+  EXPECT_EQ(m[init + kProcessorTestBytes - 2], kJumpIfNotEqual);
+  EXPECT_EQ(removed_by_entry(m, static_cast<uint16_t>(init + kProcessorTestBytes)), 4);
 
   const uint16_t description = word_at(m, 3);
   ASSERT_LT(description + 45u, m.size());

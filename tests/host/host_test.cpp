@@ -6,8 +6,8 @@
 
 #include "driver/driver.h"
 #include "driver/frame/entry_table.h"
-#include "driver/frame/image_layout.h"
 #include "driver/frame/load_request.h"
+#include "host/image_layout.h"
 #include "support/host_fixture.h"
 
 namespace egadrv::host {
@@ -110,6 +110,25 @@ TEST_F(Initialised, RasterOperationSlots) {
   EXPECT_TRUE(host.machine().trace.events().empty());
 }
 
+struct Drawing : testing::HostFixture, ::testing::Test {};
+
+// The model CPU's call runs to its end; the host then stops the run when
+// the records have passed their bound, naming the call.
+TEST_F(Drawing, ACallThatFillsTheRecordsEndsTheRun) {
+  pcmodel::Machine& m = host.machine();
+  m.log_limit = 100'000;
+  m.trace.set_enabled(true);
+  EXPECT_NO_THROW(host.call(Slot::fill_rect, {0, 0, 10, 10}));
+  try {
+    host.call(Slot::fill_rect, {-1000, -1000, 1000, 1000});
+    ADD_FAILURE() << "not stopped";
+  } catch (const HostError& e) {
+    EXPECT_STREQ(e.what(),
+                 "slot 44 (fill_rect): the run's records (trace, DOS and BIOS calls, printed "
+                 "text) passed their bound of 100000 bytes");
+  }
+}
+
 TEST_F(Initialised, CallsByNameTakeWordsAndFarPointers) {
   const FarPtr limits = host.reserve(4);
   host.call(Slot::get_screen_limits, {limits, far_add(limits, 2)});
@@ -140,11 +159,10 @@ TEST_F(Initialised, NoOpRemovesItsThreeWordsAndChangesNothing) {
   EXPECT_EQ(host.machine().adapter.packed_planes(), planes);
 }
 
-TEST_F(Initialised, EveryBuiltSlotRemovesExactlyItsArguments) {
+TEST_F(Initialised, EverySlotRemovesExactlyItsArguments) {
   // Calls with harmless arguments; Host::call throws when the stack is off.
   for (uint8_t k = 0; k < slot_count; ++k) {
     const SlotInfo& info = slot_info(k);
-    if (!info.built) continue;
     std::vector<uint32_t> args(info.arg_count, 0);
     for (uint8_t i = 0; i < info.arg_count; ++i)
       if (is_far(info.args[i].kind)) {
@@ -162,23 +180,14 @@ TEST_F(Initialised, RefusesWhatItCannotCall) {
     std::vector<uint32_t> args;
     const char* message;
   };
-  std::vector<Case> cases = {{52, {}, "slot 52: no such slot"},
-                             {18, {1, 2}, "slot 18 (no_op): takes 3 arguments, got 2"}};
-  for (uint8_t k = 0; k < slot_count; ++k)
-    if (!slot_info(k).built) {
-      cases.push_back({k, {}, ""});
-      break;
-    }
+  const std::vector<Case> cases = {{52, {}, "slot 52: no such slot"},
+                                   {18, {1, 2}, "slot 18 (no_op): takes 3 arguments, got 2"}};
   for (const Case& c : cases) {
     try {
       host.call(c.slot, c.args);
       ADD_FAILURE() << "slot " << int(c.slot) << " accepted";
     } catch (const HostError& e) {
-      if (*c.message) {
-        EXPECT_STREQ(e.what(), c.message);
-      } else {
-        EXPECT_EQ(std::string(e.what()), slot_label(c.slot) + ": not built yet");
-      }
+      EXPECT_STREQ(e.what(), c.message);
     }
   }
 }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "driver/frame/image_layout.h"
 #include "driver/interface/slot_id.h"
 #include "host/genuine_image.h"
+#include "host/image_layout.h"
 
 namespace egadrv::host {
 namespace {

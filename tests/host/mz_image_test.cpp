@@ -6,8 +6,8 @@
 #include <string>
 
 #include "driver/frame/entry_table.h"
-#include "driver/frame/image_layout.h"
 #include "driver/interface/slot_id.h"
+#include "host/image_layout.h"
 
 namespace egadrv::host {
 namespace {

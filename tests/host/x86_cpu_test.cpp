@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/frame/entry_table.h"
 #include "host/genuine_image.h"
 #include "host/host.h"
 
@@ -32,6 +33,12 @@ enum TestSlot : uint8_t {
   kDivide = 29,
   kInvalid = 30,
   kJumpOut = 31,
+  kFarJumpOut = 32,
+  kReadUnmapped = 33,
+  kHalt = 34,
+  kPrintForever = 35,
+  kAskModeForever = 36,
+  kWriteVideoForever = 37,
   kWordAccess = 44,
 };
 
@@ -63,6 +70,20 @@ struct TestImage : ::testing::Test {
     host.init(0xA55A);
   }
   std::string code_at() const { return hex4(host.load_segment()) + ":"; }
+  uint16_t slot_offset(uint8_t slot) {
+    return host.machine().memory.read16(
+        host.load_segment(), static_cast<uint16_t>(host.entry_table().offset + 2 * slot));
+  }
+  // The message of the CpuFault a call of `slot` (with zero arguments)
+  // ends in, or "" when it ends otherwise.
+  std::string fault_of(uint8_t slot) {
+    try {
+      host.call(slot, std::vector<uint32_t>(slot_info(slot).arg_count, 0));
+    } catch (const CpuFault& e) {
+      return e.what();
+    }
+    return "";
+  }
 };
 
 TEST_F(TestImage, InitAndAWellBehavedSlotKeepTheConvention) {
@@ -156,6 +177,32 @@ TEST_F(TestImage, FaultsNameWhatHappenedAndWhere) {
   }
 }
 
+// Where a fault happened, as CS:IP with IP the offset in CS, whatever
+// stopped the code: a jump out of the image, a read of memory the PC does
+// not have, the instruction bound, a HLT.
+TEST_F(TestImage, FaultsNameTheTrueSegmentAndOffset) {
+  host.x86_cpu()->set_instruction_limit(10000);
+  const struct {
+    uint8_t slot;
+    uint16_t bytes_in;  // from the slot's first byte to the place named
+    std::string message;
+  } cases[] = {
+      {kFarJumpOut, 0, "jumped outside the image, to 1234:0005"},
+      {kReadUnmapped, 6, "read memory the PC does not have at @"},
+      {kEndless, 0, "did not return within 10000 instructions (stopped at @)"},
+      {kHalt, 0, "HLT at @: the code halted instead of returning"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const uint16_t procedure = static_cast<uint16_t>(slot_offset(c.slot) + c.bytes_in);
+    std::string expected = c.message;
+    if (const size_t at = expected.find('@'); at != std::string::npos)
+      expected.replace(at, 1, code_at() + hex4(procedure));
+    EXPECT_NE(fault_of(c.slot).find(expected), std::string::npos) << fault_of(c.slot);
+    EXPECT_NO_THROW(host.call(kGood, {1, 2, 3}));
+  }
+}
+
 TEST_F(TestImage, TheHostNamesEveryRegisterTheCodeDidNotRestore) {
   // The clobber procedure's cases, in its order; BX and CX are the
   // driver's to use.
@@ -191,6 +238,43 @@ TEST_F(TestImage, TheHostNamesEveryRegisterTheCodeDidNotRestore) {
     ADD_FAILURE() << "short return not caught";
   } catch (const HostError& e) {
     EXPECT_STREQ(e.what(), "slot 12 (set_origin) removed 2 bytes of arguments instead of 4");
+  }
+}
+
+// A slot that loops on a service, or on video memory while the trace
+// records, is stopped by a bound long before the instruction bound: one on
+// the services of one call, one on all the records of a run.
+TEST_F(TestImage, ServicesAndRecordsAreBounded) {
+  pcmodel::Machine& m = host.machine();
+  const struct {
+    uint8_t slot;
+    size_t log_limit;
+    bool trace;
+    std::string message;
+  } cases[] = {
+      {kPrintForever, pcmodel::Machine::kDefaultLogLimit, false,
+       "more than 1000 DOS calls in one call"},
+      {kAskModeForever, pcmodel::Machine::kDefaultLogLimit, false,
+       "more than 1000 BIOS calls in one call"},
+      {kPrintForever, 4000, false, "passed their bound of 4000 bytes"},
+      {kWriteVideoForever, 4000, true, "passed their bound of 4000 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    host.restart();
+    host.init(0xA55A);
+    m.log_limit = c.log_limit;
+    m.trace.set_enabled(c.trace);
+    const size_t dos_before = m.dos.calls().size(), bios_before = m.bios.calls().size();
+    EXPECT_NE(fault_of(c.slot).find(c.message), std::string::npos) << fault_of(c.slot);
+    EXPECT_LE(m.dos.calls().size() - dos_before, X86Cpu::kServiceLimit);
+    EXPECT_LE(m.bios.calls().size() - bios_before, X86Cpu::kServiceLimit);
+    // The records stop within a few entries of the bound: the callback that
+    // found them full stopped the emulation.
+    EXPECT_LE(m.log_bytes(), c.log_limit + 64);
+    m.log_limit = pcmodel::Machine::kDefaultLogLimit;
+    m.trace.clear();
+    EXPECT_NO_THROW(host.call(kGood, {1, 2, 3}));
   }
 }
 
@@ -235,6 +319,45 @@ TEST(GenuineImageOnX86, InitReportsTheImagesOwnSizeAndTheStackIsItsOwn) {
   EXPECT_TRUE(std::any_of(stack.begin(), stack.end(), [](uint8_t b) { return b != 0; }))
       << "init ran on the private stack";
   EXPECT_THROW(host.driver(), HostError);
+}
+
+// On an 8086 or an 80286 the genuine image's init prints one line through
+// DOS and returns 0 without touching the LoadRequest or anything else; on
+// a 386 it runs as ever.
+TEST(GenuineImageOnX86, InitOnAnOlderProcessorPrintsANoticeAndTouchesNothingElse) {
+  for (const X86Cpu::FlagsOf processor : {X86Cpu::FlagsOf::i8086, X86Cpu::FlagsOf::i80286}) {
+    SCOPED_TRACE(processor == X86Cpu::FlagsOf::i8086 ? "8086" : "80286");
+    Host host(CpuKind::x86);
+    host.x86_cpu()->emulate_flags_of(processor);
+    pcmodel::Machine& m = host.machine();
+    m.trace.set_enabled(true);
+    const std::vector<uint8_t> before = m.memory.bytes();
+    const InitResult r = host.init(0xA55B, 0x1234);
+    EXPECT_EQ(r.paragraphs, 0);
+    const uint16_t untouched[5] = {0, 0, 0, 0xA55B, 0x1234};
+    EXPECT_TRUE(std::equal(std::begin(r.request), std::end(r.request), untouched));
+    ASSERT_EQ(m.trace.events().size(), 1u) << "one DOS print and nothing else";
+    EXPECT_EQ(Trace::format(m.trace.events()[0]).substr(0, 9), "int 21 09");
+    const std::string& console = m.dos.console();
+    EXPECT_NE(console.find("386"), std::string::npos) << console;
+    EXPECT_TRUE(console.ends_with("\r\n")) << console;
+    EXPECT_EQ(console.find('\n'), console.size() - 1) << "one line: " << console;
+    // Memory is as it was but for the host's stack, where the call's
+    // return address and the driver's saves lie, the LoadRequest the host
+    // reserved and the HLT the CPU returns to.
+    const uint32_t stack_begin = uint32_t{host.stack_segment()} << 4;
+    const uint32_t stack_end = stack_begin + Host::kStackParagraphs * 16;
+    const uint32_t data_begin = uint32_t{host.data_segment()} << 4;
+    for (uint32_t a = 0; a < before.size(); ++a) {
+      if ((a >= stack_begin && a < stack_end) || (a >= data_begin && a < data_begin + 10) ||
+          a == pcmodel::Memory::linear(kReturnSegment, kReturnOffset))
+        continue;
+      ASSERT_EQ(m.memory.bytes()[a], before[a]) << "at linear " << a;
+    }
+  }
+  Host host(CpuKind::x86);
+  host.x86_cpu()->emulate_flags_of(X86Cpu::FlagsOf::i386);
+  EXPECT_EQ(host.init(0xA55A).request[0], 13);
 }
 
 }  // namespace

@@ -197,6 +197,45 @@ unknown_dos:
         int 0x21
         retf
 
+; Slot 32, no words: a far jump out of the image, to a segment and offset
+; that differ from the low bits of the linear address.
+far_jump_out:
+        jmp 0x1234:0x0005
+
+; Slot 33, no words: reads memory the PC does not have, 6 bytes in.
+read_unmapped:
+        mov ebx, 0x00200000
+        mov al, [ebx]
+        retf
+
+; Slot 34, no words: halts.
+halt:
+        hlt
+        retf
+
+; Slot 35, no words: prints an empty text for ever.
+print_forever:
+        push cs
+        pop ds
+        mov dx, .empty
+.again: mov ah, 0x09
+        int 0x21
+        jmp .again
+.empty: db "$"
+
+; Slot 36, no words: asks the BIOS for the video mode for ever.
+ask_mode_forever:
+        mov ah, 0x0F
+        int 0x10
+        jmp ask_mode_forever
+
+; Slot 37, no words: writes video memory for ever.
+write_video_forever:
+        mov ax, 0xA000
+        mov es, ax
+.again: mov [es:0], al
+        jmp .again
+
 %macro slot 1
         dw %1
 %endmacro
@@ -229,6 +268,18 @@ entry_table:
         slot other_interrupt
   %elif k == 7
         slot unknown_dos
+  %elif k == 32
+        slot far_jump_out
+  %elif k == 33
+        slot read_unmapped
+  %elif k == 34
+        slot halt
+  %elif k == 35
+        slot print_forever
+  %elif k == 36
+        slot ask_mode_forever
+  %elif k == 37
+        slot write_video_forever
   %else
         slot invalid
   %endif

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "../tool/dosbox_skip.h"
-#include "egadrv/dosbox_run.h"
+#include "egadrv/dos/dosbox_run.h"
 #include "pcmodel/register_program.h"
+#include "tool/dos/dosbox_skip.h"
 
 namespace egadrv::pcmodel {
 namespace {
@@ -44,10 +44,12 @@ std::vector<bool> compare_with_dosbox(const std::vector<Planned>& plan, ProgramS
     stream.insert(stream.end(), program.begin(), program.end());
   }
   stream.push_back(step::end);
-  const std::vector<std::string> left = tool::run_dos_program(
-      {{"EGAPROBE.COM", probe_program()}, {"PROG.BIN", std::string(stream.begin(), stream.end())}},
-      "EGAPROBE.COM", {"OUT.BIN"});
-  const std::vector<ProgramOutcome> dos = parse_probe_output(left[0]);
+  const std::string probe = probe_program();
+  const std::string program(stream.begin(), stream.end());
+  const tool::DosFile files[] = {{"EGAPROBE.COM", probe}, {"PROG.BIN", program}};
+  const std::string outputs[] = {"OUT.BIN"};
+  const std::vector<ProgramOutcome> dos =
+      parse_probe_output(tool::run_program_in_dosbox(files, "EGAPROBE.COM", outputs)["OUT.BIN"]);
   const std::vector<ProgramOutcome> model = run_on_model(stream);
   EXPECT_EQ(dos.size(), plan.size());
   EXPECT_EQ(model.size(), plan.size());

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <streambuf>
 
-#include "egadrv/cli.h"
+#include "egadrv/command/cli.h"
 
 namespace egadrv::tool {
 namespace {

@@ -51,22 +51,6 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// A slot the host still refuses, or none once every slot is built.
-inline std::optional<uint8_t> unbuilt_slot() {
-  for (uint8_t k = 0; k < slot_count; ++k)
-    if (!slot_info(k).built) return k;
-  return std::nullopt;
-}
-
-// A statement that calls slot k with arguments of the right kinds.
-inline std::string call_with_arguments(uint8_t k) {
-  std::string statement = "call " + std::to_string(k);
-  const SlotInfo& info = slot_info(k);
-  for (uint8_t i = 0; i < info.arg_count; ++i)
-    statement += is_out(info.args[i].kind) ? " _" : is_far(info.args[i].kind) ? " <00>" : " 0";
-  return statement;
-}
-
 // What a run of the built egadrv executable left.
 struct ToolRun {
   int status = -1;

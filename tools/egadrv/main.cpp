@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "egadrv/cli.h"
+#include "egadrv/command/cli.h"
+#include "egadrv/output/signal_cleanup.h"
 
 int main(int argc, char** argv) {
   // run_cli reports every error itself; this catch is for what reporting
   // one may throw in turn (copying the arguments or writing the message
   // when memory runs out), so that the tool never ends in an abort.
+  egadrv::tool::install_signal_cleanup();
   try {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return egadrv::tool::run_cli(args, std::cout, std::cerr);

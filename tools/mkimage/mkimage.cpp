@@ -15,8 +15,8 @@
 #include <iterator>
 #include <vector>
 
-#include "driver/frame/image_layout.h"
 #include "host/genuine_image.h"
+#include "host/image_layout.h"
 #include "host/mz_image.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include "driver/cursor/arrow.h"
 #include "driver/cursor/crosshair.h"
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/state/mapping.h"
 #include "ega/screen.h"
 
@@ -57,16 +56,6 @@ void set_cursor_style(Driver& d, uint8_t style, int16_t size) {
   show_cursor(d, 0, 0, 0);
   d.cursor.cursor_style = style;
   d.cursor.crosshair_size = size;
-}
-
-SlotReturn slot_show_cursor(Driver& d, const SlotArgs& a) {
-  show_cursor(d, a.flag(0), a.sword(1), a.sword(2));
-  return 0;
-}
-
-SlotReturn slot_set_cursor_style(Driver& d, const SlotArgs& a) {
-  set_cursor_style(d, a.flag(0), a.sword(1));
-  return 0;
 }
 
 }  // namespace egadrv

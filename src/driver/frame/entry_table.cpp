@@ -1,6 +1,7 @@
 #include "driver/frame/entry_table.h"
 
-#include "driver/frame/unbuilt_slots.h"
+#include "driver/interface/argument_stack.h"
+#include "driver/interface/slot_list.h"
 #include "driver/interface/slots.h"
 
 namespace egadrv {
@@ -12,7 +13,7 @@ struct SlotArgList {
 
 constexpr SlotInfo make_slot(uint8_t number, const char* name, ResultKind result, uint8_t words,
                              SlotArgList args, SlotFunction function) {
-  SlotInfo info{number, name, result, words, 0, {}, function, !slot_is_unbuilt(number)};
+  SlotInfo info{number, name, result, words, 0, {}, function};
   while (info.arg_count < max_slot_args && args.arg[info.arg_count].name != nullptr) {
     info.args[info.arg_count] = args.arg[info.arg_count];
     ++info.arg_count;
@@ -21,57 +22,61 @@ constexpr SlotInfo make_slot(uint8_t number, const char* name, ResultKind result
 }
 
 #define EGADRV_ARG_ROW(kind, name) {ArgKind::kind, #name},
-#define EGADRV_SLOT_ROW(number, name, function, result, words, args) \
-  make_slot(number, #name, ResultKind::result, words, SlotArgList{{args}}, &slot_##function),
+#define EGADRV_SLOT_ROW(number, name, result, words, args) \
+  make_slot(number, #name, ResultKind::result, words, SlotArgList{{args}}, &slot_##name),
 
-constexpr SlotInfo table[slot_count] = {EGADRV_SLOT_LIST(EGADRV_SLOT_ROW, EGADRV_ARG_ROW)};
+// The rows as the list writes them, grouped by folder.
+constexpr SlotInfo rows[] = {EGADRV_SLOT_LIST(EGADRV_SLOT_ROW, EGADRV_ARG_ROW)};
 
 #undef EGADRV_ARG_ROW
 #undef EGADRV_SLOT_ROW
 
+struct SlotTable {
+  SlotInfo slot[slot_count];
+};
+
+// Each row in the place its number gives it.
+constexpr SlotTable make_table() {
+  SlotTable t{};
+  for (const SlotInfo& row : rows)
+    if (row.number < slot_count) t.slot[row.number] = row;
+  return t;
+}
+
+constexpr SlotTable table = make_table();
+
 constexpr bool table_is_consistent() {
+  if (sizeof rows / sizeof rows[0] != slot_count) return false;
   for (uint8_t k = 0; k < slot_count; ++k) {
-    if (table[k].number != k) return false;
+    const SlotInfo& info = table.slot[k];
+    if (info.number != k || info.name == nullptr) return false;
     uint8_t words = 0;
-    for (uint8_t i = 0; i < table[k].arg_count; ++i)
-      words += arg_words(table[k].args[i].kind);
-    if (words != table[k].words) return false;
+    for (uint8_t i = 0; i < info.arg_count; ++i)
+      words = static_cast<uint8_t>(words + arg_words(info.args[i].kind));
+    if (words != info.words) return false;
   }
   return true;
 }
-static_assert(table_is_consistent(), "slot rows must be in order and count their words right");
+static_assert(table_is_consistent(),
+              "one row per slot number, each counting its argument words right");
 
 }  // namespace
 
 const SlotInfo& slot_info(uint8_t number) {
-  return table[number < slot_count ? number : 0];
+  return table.slot[number < slot_count ? number : 0];
 }
 
 uint8_t slot_code_owner(uint8_t number) {
   for (uint8_t k = 0; k < number && k < slot_count; ++k)
-    if (table[k].function == table[number].function) return k;
+    if (table.slot[k].function == table.slot[number].function) return k;
   return number;
 }
 
-uint16_t dispatch_slot(Driver& d, uint8_t number, const uint16_t* push_words, SlotReturn* result) {
-  if (number >= slot_count) {
-    *result = 0;
-    return 0;
-  }
-  const SlotInfo& info = slot_info(number);
-  SlotArgs args;
-  uint8_t w = 0;
-  for (uint8_t i = 0; i < info.arg_count; ++i) {
-    if (is_far(info.args[i].kind)) {
-      // Pushed as one 32-bit value: the segment word first, at the higher address.
-      args.value[i] = (static_cast<uint32_t>(push_words[w]) << 16) | push_words[w + 1];
-      w += 2;
-    } else {
-      args.value[i] = push_words[w++];
-    }
-  }
-  *result = info.function(d, args);
-  return static_cast<uint16_t>(2 * info.words);
+uint16_t slot_argument_offset(const SlotInfo& info, uint8_t i) {
+  ArgKind kinds[max_slot_args] = {};
+  for (uint8_t k = 0; k < info.arg_count; ++k)
+    kinds[k] = info.args[k].kind;
+  return argument_stack_offset(kinds, info.arg_count, i);
 }
 
 }  // namespace egadrv

@@ -1,8 +1,9 @@
 #include "driver/frame/lifecycle.h"
 
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
+#include "driver/interface/work_buffer.h"
 #include "driver/raster/adapter_setup.h"
+#include "driver/raster/row_capture.h"
 #include "driver/state/zoom_table.h"
 
 namespace egadrv {
@@ -46,7 +47,6 @@ void acquire_work_buffer(Driver& d, FarPtr buffer, FarPtr error) {
       return;
     }
     s.work_buffer.segment = block.value;
-    s.work_buffer_upper.segment = block.value;
   }
   d.pc.poke16(buffer.segment, buffer.offset, s.work_buffer.segment);
   write_error(d, error, error_none);
@@ -57,7 +57,6 @@ void free_work_buffer(Driver& d) {
   if (s.work_buffer.segment == 0) return;
   d.pc.dos_free(s.work_buffer.segment);
   s.work_buffer.segment = 0;
-  s.work_buffer_upper.segment = 0;
 }
 
 void acquire_buffers(Driver& d, FarPtr buffer, uint16_t max_zoom, FarPtr error) {
@@ -123,28 +122,8 @@ FarPtr get_work_buffer(Driver& d) {
   return d.screen.work_buffer;
 }
 
-SlotReturn slot_open_display(Driver& d, const SlotArgs& a) {
-  open_display(d, a.far(0), a.word(1), a.far(2));
-  return 0;
-}
-
-SlotReturn slot_close_display(Driver& d, const SlotArgs&) {
-  close_display(d);
-  return 0;
-}
-
-SlotReturn slot_acquire_buffers(Driver& d, const SlotArgs& a) {
-  acquire_buffers(d, a.far(0), a.word(1), a.far(2));
-  return 0;
-}
-
-SlotReturn slot_release_buffers(Driver& d, const SlotArgs&) {
-  release_buffers(d);
-  return 0;
-}
-
-SlotReturn slot_get_work_buffer(Driver& d, const SlotArgs&) {
-  return far_result(get_work_buffer(d));
+void capture_rows(Driver& d, uint16_t first, uint16_t count, FarPtr info) {
+  capture_rows(d, d.screen.work_buffer, first, count, info);
 }
 
 }  // namespace egadrv

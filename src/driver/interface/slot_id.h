@@ -17,7 +17,7 @@ namespace egadrv {
 // The renamed enumerator when the row's number has one, else the list's name.
 #define EGADRV_SLOT_ID_NAME(number, name) \
   EGADRV_SLOT_ID_SECOND(EGADRV_SLOT_ID_RENAME_##number, name, )
-#define EGADRV_SLOT_ID_ENUMERATOR(number, name, function, result, words, args) \
+#define EGADRV_SLOT_ID_ENUMERATOR(number, name, result, words, args) \
   EGADRV_SLOT_ID_NAME(number, name) = number,
 #define EGADRV_SLOT_ID_IGNORE_ARG(kind, name)
 enum class Slot : uint8_t {

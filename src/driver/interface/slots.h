@@ -7,10 +7,11 @@ namespace egadrv {
 
 struct Driver;
 
-// One function per slot row: it unpacks the arguments and runs the
-// operation. Each lives beside the operation in the folder that owns it.
-#define EGADRV_DECLARE_SLOT(number, name, function, result, words, args) \
-  SlotReturn slot_##function(Driver& d, const SlotArgs& a);
+// One function per slot row, slot_<name>: it converts the arguments to what
+// the operation `name` takes, runs it and maps its return value to the
+// slot's result. All are defined from their rows in frame/slot_functions.cpp.
+#define EGADRV_DECLARE_SLOT(number, name, result, words, args) \
+  SlotReturn slot_##name(Driver& d, const SlotArgs& a);
 #define EGADRV_IGNORE_ARG(kind, name)
 EGADRV_SLOT_LIST(EGADRV_DECLARE_SLOT, EGADRV_IGNORE_ARG)
 #undef EGADRV_DECLARE_SLOT

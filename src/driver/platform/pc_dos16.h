@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include "driver/platform/bit_block.h"
 #include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
 #include "driver/platform/glyph_rows.h"
@@ -48,26 +49,19 @@ class Pc {
         : [value] "q"(value), [stride] "ri"(stride)
         : "memory");
   }
-  // Dashed walks take the plain loop; solid ones one loop in three forms,
-  // by what each point's step and a diagonal step add: the bit rotates
-  // right (or left) and carries into the byte offset, or the offset moves a
-  // row.
-  void vram_line_walk(const LineWalk& w) {
-    if (w.dashes) return walk_line(*this, w);
-    uint16_t offset = w.offset, points = w.points;
-    int16_t e = w.error;
-    uint8_t bit = w.bit, latched;
-    const uint16_t row_step = w.minor_forward ? 80 : static_cast<uint16_t>(0 - 80);
 // clang-format off
+#define EGADRV_SOLID_POINT "movb %%gs:(%%di), %[latched]\n\tmovb %[bit], %%gs:(%%di)\n\t"
+#define EGADRV_DASHED_POINT                                                                  \
+  "movb %%dl, %[latched]\n\tandb %[bit], %[latched]\n\txchgb %[latched], %%gs:(%%di)\n\t" \
+  "rorl $8, %%edx\n\t"
 #define EGADRV_BIT_RIGHT "rorb $1, %[bit]\n\tadcw $0, %%di\n\t"
 #define EGADRV_BIT_LEFT "rolb $1, %[bit]\n\tsbbw $0, %%di\n\t"
 #define EGADRV_NEXT_ROW "addw $80, %%di\n\t"
 #define EGADRV_ROW_STEP "addw %[row_step], %%di\n\t"
-#define EGADRV_WALK(each_point, diagonal_step)                                              \
+#define EGADRV_WALK(point, each_point, diagonal_step, ...)                                  \
   __asm__ volatile(                                                                       \
       "1:\n\t"                                                                            \
-      "movb %%gs:(%%di), %[latched]\n\t"                                                  \
-      "movb %[bit], %%gs:(%%di)\n\t"                                                      \
+      point                                                                               \
       each_point                                                                          \
       "testw %[e], %[e]\n\t"                                                              \
       "jg 2f\n\t"                                                                         \
@@ -80,22 +74,54 @@ class Pc {
       "loop 1b\n"                                                                         \
       "3:"                                                                                \
       : "+D"(offset), "+c"(points), [e] "+r"(e), [bit] "+q"(bit), [latched] "=&q"(latched) \
+        __VA_ARGS__                                                                       \
       : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal), [row_step] "rm"(row_step) \
       : "cc", "memory")
-    // clang-format on
+#define EGADRV_WALK_STATE                                                                 \
+  uint16_t offset = w.offset, points = w.points;                                          \
+  int16_t e = w.error;                                                                    \
+  uint8_t bit = w.bit, latched;                                                           \
+  const uint16_t row_step = w.minor_forward ? 80 : static_cast<uint16_t>(0 - 80)
+  // clang-format on
+
+  // One loop in three forms, by what each point's step and a diagonal step
+  // add: the bit rotates right (or left) and carries into the byte offset,
+  // or the offset moves a row.
+  void vram_line_walk(const LineWalk& w) {
+    if (w.dashes) return dashed_walk(w);
+    EGADRV_WALK_STATE;
     if (w.x_major) {
-      EGADRV_WALK(EGADRV_BIT_RIGHT, EGADRV_ROW_STEP);
+      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_BIT_RIGHT, EGADRV_ROW_STEP);
     } else if (w.minor_forward) {
-      EGADRV_WALK(EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT);
+      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT);
     } else {
-      EGADRV_WALK(EGADRV_NEXT_ROW, EGADRV_BIT_LEFT);
+      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_LEFT);
     }
+  }
+  // A dashed walk keeps its four masks in EDX, the current one in DL, and
+  // rotates them a byte per point; the point is written with XCHG, which
+  // reads the byte (loading the latches) and then writes it, as the plain
+  // read and write do.
+  __attribute__((noinline)) void dashed_walk(const LineWalk& w) {
+    EGADRV_WALK_STATE;
+    uint32_t masks = w.dashes[0] | uint32_t{w.dashes[1]} << 8 | uint32_t{w.dashes[2]} << 16 |
+                     uint32_t{w.dashes[3]} << 24;
+    if (w.x_major) {
+      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_BIT_RIGHT, EGADRV_ROW_STEP, , "+d"(masks));
+    } else if (w.minor_forward) {
+      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT, , "+d"(masks));
+    } else {
+      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_LEFT, , "+d"(masks));
+    }
+  }
+#undef EGADRV_WALK_STATE
 #undef EGADRV_WALK
+#undef EGADRV_SOLID_POINT
+#undef EGADRV_DASHED_POINT
 #undef EGADRV_BIT_RIGHT
 #undef EGADRV_BIT_LEFT
 #undef EGADRV_NEXT_ROW
 #undef EGADRV_ROW_STEP
-  }
   // A glyph's eight rows, unrolled; a row's two parts come from one
   // rotation of the row in AX (high byte 0) by k: AL keeps its high part, AH
   // receives its low bits at the top. Other row counts take the plain loop.
@@ -219,6 +245,65 @@ class Pc {
   void poke16(uint16_t segment, uint16_t offset, uint16_t value) {
     poke8(segment, offset, static_cast<uint8_t>(value));
     poke8(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+  }
+
+  // The block is gathered into EDX:EAX (row 0 at the top of EDX), turned
+  // by three exchanges of ever smaller sub-blocks, and written a column at
+  // a time from the top of EDX.
+  void far_turn_bit_block(const BitBlockTurn& t) {
+    uint16_t source = t.source_offset, target = t.target_offset;
+    __asm__ volatile(
+        "movw %[source_segment], %%es\n\t"
+        "xorl %%eax, %%eax\n\t"
+        "xorl %%edx, %%edx\n\t"
+        "movw %[source_rows], %%bx\n\t"
+        "movw $8, %%cx\n"
+        "1:\n\t"
+        "shldl $8, %%eax, %%edx\n\t"
+        "shll $8, %%eax\n\t"
+        "decw %%bx\n\t"
+        "js 2f\n\t"
+        "movb %%es:(%%si), %%al\n\t"
+        "addw %[source_stride], %%si\n"
+        "2:\n\t"
+        "loop 1b\n\t"
+        ".irp reg, edx, eax\n\t"
+        "movl %%\\reg, %%ecx\n\t"
+        "shrl $7, %%ecx\n\t"
+        "xorl %%\\reg, %%ecx\n\t"
+        "andl $0x00AA00AA, %%ecx\n\t"
+        "xorl %%ecx, %%\\reg\n\t"
+        "shll $7, %%ecx\n\t"
+        "xorl %%ecx, %%\\reg\n\t"
+        "movl %%\\reg, %%ecx\n\t"
+        "shrl $14, %%ecx\n\t"
+        "xorl %%\\reg, %%ecx\n\t"
+        "andl $0x0000CCCC, %%ecx\n\t"
+        "xorl %%ecx, %%\\reg\n\t"
+        "shll $14, %%ecx\n\t"
+        "xorl %%ecx, %%\\reg\n\t"
+        ".endr\n\t"
+        "movl %%eax, %%ecx\n\t"
+        "shrl $4, %%ecx\n\t"
+        "xorl %%edx, %%ecx\n\t"
+        "andl $0x0F0F0F0F, %%ecx\n\t"
+        "xorl %%ecx, %%edx\n\t"
+        "shll $4, %%ecx\n\t"
+        "xorl %%ecx, %%eax\n\t"
+        "movw %[target_segment], %%es\n\t"
+        "movw %[target_rows], %%cx\n"
+        "3:\n\t"
+        "shldl $8, %%edx, %%ebx\n\t"
+        "shldl $8, %%eax, %%edx\n\t"
+        "shll $8, %%eax\n\t"
+        "movb %%bl, %%es:(%%di)\n\t"
+        "addw %[target_stride], %%di\n\t"
+        "loop 3b"
+        : "+S"(source), "+D"(target)
+        : [source_segment] "m"(t.source_segment), [source_stride] "m"(t.source_stride),
+          [source_rows] "m"(t.source_rows), [target_segment] "m"(t.target_segment),
+          [target_stride] "m"(t.target_stride), [target_rows] "m"(t.target_rows)
+        : "eax", "ebx", "ecx", "edx", "cc", "memory");
   }
 
   ImagePlaces image_places() const {

@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include "driver/platform/bit_block.h"
 #include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
 #include "driver/platform/glyph_rows.h"
@@ -69,6 +70,8 @@ class Pc {
   void poke16(uint16_t segment, uint16_t offset, uint16_t value) {
     m_->memory.write16(segment, offset, value);
   }
+
+  void far_turn_bit_block(const BitBlockTurn& t) { turn_bit_block(*this, t); }
 
   uint16_t code_segment() const { return code_segment_; }
   ImagePlaces image_places() const { return image_places_; }

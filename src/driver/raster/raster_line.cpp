@@ -1,12 +1,12 @@
 #include "driver/raster/raster_line.h"
 
 #include "driver/base/word.h"
-#include "driver/driver.h"
 #include "driver/platform/line_walk.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/bresenham_line.h"
 #include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
+#include "driver/raster/raster.h"
 #include "driver/raster/row_pattern.h"
 #include "driver/raster/screen_bounds.h"
 #include "ega/screen.h"
@@ -75,45 +75,45 @@ void diagonal_line(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 }  // namespace
 
-void plot_point(Driver& d, int16_t x, int16_t y) {
-  apply_draw_mode(d);
-  plot_pixel(d, x, y);
+void plot_point(Raster& r, int16_t x, int16_t y) {
+  apply_draw_mode(r);
+  plot_pixel(r, x, y);
 }
 
 // Every access of the platform reaches the frame buffer by itself, so the
 // draw mode is all that plot_pixel needs prepared.
-void prepare_plotting(Driver& d) {
-  apply_draw_mode(d);
+void prepare_plotting(Raster& r) {
+  apply_draw_mode(r);
 }
 
 // A point off the screen is not written.
-void plot_pixel(Driver& d, int16_t x, int16_t y) {
+void plot_pixel(Raster& r, int16_t x, int16_t y) {
   if (!on_screen(x, y)) return;
-  write_mask(d.pc, pixel_address(x, y), pixel_bits[x & 7]);
+  write_mask(r.pc, pixel_address(x, y), pixel_bits[x & 7]);
 }
 
-void raster_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  apply_draw_mode(d);
+void raster_line(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  apply_draw_mode(r);
   if (y1 == y2) {
-    if (y_on_screen(y1)) write_row(d.pc, row_offsets.entry[y1], row_pattern(x1, x2, 0x00));
+    if (y_on_screen(y1)) write_row(r.pc, row_offsets.entry[y1], row_pattern(x1, x2, 0x00));
     return;
   }
   if (x1 == x2) {
-    vertical_line(d.pc, x1, y1, y2);
+    vertical_line(r.pc, x1, y1, y2);
     return;
   }
   const int32_t dx = int32_t{x2} - x1;
   const int32_t dy = int32_t{y2} - y1;
   if (dx == dy || dx == -dy) {
-    diagonal_line(d.pc, x1, y1, x2, y2);
+    diagonal_line(r.pc, x1, y1, x2, y2);
     return;
   }
-  bresenham_line(d.pc, x1, y1, x2, y2, false);
+  bresenham_line(r.pc, x1, y1, x2, y2, false);
 }
 
-void dashed_raster_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  apply_draw_mode(d);
-  bresenham_line(d.pc, x1, y1, x2, y2, true);
+void dashed_raster_line(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  apply_draw_mode(r);
+  bresenham_line(r.pc, x1, y1, x2, y2, true);
 }
 
 }  // namespace egadrv

@@ -1,9 +1,9 @@
 #include "driver/raster/raster_rect.h"
 
 #include "driver/base/word.h"
-#include "driver/driver.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/frame_buffer.h"
+#include "driver/raster/raster.h"
 #include "driver/raster/raster_line.h"
 #include "driver/raster/row_pattern.h"
 #include "driver/raster/screen_bounds.h"
@@ -47,29 +47,29 @@ void write_rect(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t 
 
 }  // namespace
 
-void raster_clear_rect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void raster_clear_rect(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (out_of_order(x1, y1, x2, y2)) return;
-  select_clear_mode(d);
-  write_rect(d.pc, x1, y1, x2, y2, 0xFF);
-  reset_write_mode(d);
+  select_clear_mode(r);
+  write_rect(r.pc, x1, y1, x2, y2, 0xFF);
+  reset_write_mode(r);
 }
 
-void raster_fill_rect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void raster_fill_rect(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (out_of_order(x1, y1, x2, y2)) return;
   if (x1 == x2) {
-    raster_line(d, x1, y1, x2, y2);
+    raster_line(r, x1, y1, x2, y2);
     return;
   }
-  apply_draw_mode(d);
-  write_rect(d.pc, x1, y1, x2, y2, 0x00);
+  apply_draw_mode(r);
+  write_rect(r.pc, x1, y1, x2, y2, 0x00);
 }
 
-void raster_invert_rect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void raster_invert_rect(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (out_of_order(x1, y1, x2, y2)) return;
-  select_xor(d);
-  enable_draw_planes(d);
-  write_rect(d.pc, x1, y1, x2, y2, 0x00);
-  reset_write_mode(d);
+  select_xor(r);
+  enable_draw_planes(r);
+  write_rect(r.pc, x1, y1, x2, y2, 0x00);
+  reset_write_mode(r);
 }
 
 }  // namespace egadrv

@@ -1,50 +1,48 @@
 #include "driver/raster/row_capture.h"
 
-#include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/frame_buffer.h"
+#include "driver/raster/raster.h"
 
 namespace egadrv {
 namespace {
 
-void write_info(Driver& d, FarPtr info, const RowCaptureInfo& record) {
-  d.pc.poke16(info.segment, info.offset, record.offset);
-  d.pc.poke16(info.segment, far_add(info, 2).offset, record.segment);
-  d.pc.poke16(info.segment, far_add(info, 4).offset, record.bytes_per_row);
+void write_info(Raster& r, FarPtr info, const RowCaptureInfo& record) {
+  r.pc.poke16(info.segment, info.offset, record.offset);
+  r.pc.poke16(info.segment, far_add(info, 2).offset, record.segment);
+  r.pc.poke16(info.segment, far_add(info, 4).offset, record.bytes_per_row);
 }
 
 // A captured byte is set where either plane the driver draws a byte's
 // pixels into holds them: plane 2 + p, then plane p, p the offset's parity.
 // Lines start at even offsets, so the bytes come in (even, odd) pairs.
-void copy_lines(Driver& d, uint16_t screen, uint16_t bytes, FarPtr to) {
+void copy_lines(Raster& r, uint16_t screen, uint16_t bytes, FarPtr to) {
   for (uint16_t i = 0; i < bytes; i = static_cast<uint16_t>(i + 2)) {
-    d.pc.gc_write(gc_read_map_select, 2);
-    uint8_t even = d.pc.vram_read(screen);
-    d.pc.gc_write(gc_read_map_select, 0);
-    even = static_cast<uint8_t>(even | d.pc.vram_read(screen));
+    r.pc.gc_write(gc_read_map_select, 2);
+    uint8_t even = r.pc.vram_read(screen);
+    r.pc.gc_write(gc_read_map_select, 0);
+    even = static_cast<uint8_t>(even | r.pc.vram_read(screen));
     ++screen;
-    d.pc.gc_write(gc_read_map_select, 3);
-    uint8_t odd = d.pc.vram_read(screen);
-    d.pc.gc_write(gc_read_map_select, 1);
-    odd = static_cast<uint8_t>(odd | d.pc.vram_read(screen));
+    r.pc.gc_write(gc_read_map_select, 3);
+    uint8_t odd = r.pc.vram_read(screen);
+    r.pc.gc_write(gc_read_map_select, 1);
+    odd = static_cast<uint8_t>(odd | r.pc.vram_read(screen));
     ++screen;
-    d.pc.poke16(to.segment, far_add(to, i).offset, static_cast<uint16_t>(even | (odd << 8)));
+    r.pc.poke16(to.segment, far_add(to, i).offset, static_cast<uint16_t>(even | (odd << 8)));
   }
 }
 
-void zero_bytes(Driver& d, FarPtr buffer, uint16_t from, uint16_t to) {
+void zero_bytes(Raster& r, FarPtr buffer, uint16_t from, uint16_t to) {
   for (uint16_t i = from; i < to; i = static_cast<uint16_t>(i + 2))
-    d.pc.poke16(buffer.segment, far_add(buffer, i).offset, 0);
+    r.pc.poke16(buffer.segment, far_add(buffer, i).offset, 0);
 }
 
 }  // namespace
 
-void capture_rows(Driver& d, uint16_t first, uint16_t count, FarPtr info) {
-  reset_write_mode(d);
-  enable_draw_planes(d);
-  const FarPtr buffer = d.screen.work_buffer;
-  write_info(d, info, {buffer.offset, buffer.segment, bytes_per_row});
+void capture_rows(Raster& r, FarPtr buffer, uint16_t first, uint16_t count, FarPtr info) {
+  reset_write_mode(r);
+  enable_draw_planes(r);
+  write_info(r, info, {buffer.offset, buffer.segment, bytes_per_row});
   // Without a WorkBuffer the record says so (segment 0) and nothing is
   // captured. A count above what the buffer holds is cut to 204 lines; a
   // count of 0 captures nothing. Both are unsigned, so a negative first line
@@ -58,13 +56,8 @@ void capture_rows(Driver& d, uint16_t first, uint16_t count, FarPtr info) {
   const uint16_t captured = static_cast<uint16_t>(on_screen * bytes_per_row);
   // Every byte the lines read will fill is written anyway, so only the rest
   // of the count x 80 bytes needs clearing.
-  copy_lines(d, row_offsets.entry[first < screen_rows ? first : 0], captured, buffer);
-  zero_bytes(d, buffer, captured, static_cast<uint16_t>(count * bytes_per_row));
-}
-
-SlotReturn slot_capture_rows(Driver& d, const SlotArgs& a) {
-  capture_rows(d, a.word(0), a.word(1), a.far(2));
-  return 0;
+  copy_lines(r, row_offsets.entry[first < screen_rows ? first : 0], captured, buffer);
+  zero_bytes(r, buffer, captured, static_cast<uint16_t>(count * bytes_per_row));
 }
 
 }  // namespace egadrv

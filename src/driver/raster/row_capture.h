@@ -2,11 +2,13 @@
 
 #include <stdint.h>
 
+#include "driver/interface/work_buffer.h"
 #include "driver/platform/far_ptr.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 
-struct Driver;
+struct Raster;
 
 // What capture_rows tells the host, as the 6-byte record it writes.
 struct RowCaptureInfo {
@@ -15,11 +17,13 @@ struct RowCaptureInfo {
   uint16_t bytes_per_row;  // +4: always 80
 };
 
-inline constexpr uint16_t max_capture_rows = 204;  // 204 x 80 bytes fit in the WorkBuffer
+// The whole scan lines the WorkBuffer holds: 204 of 80 bytes.
+inline constexpr uint16_t max_capture_rows = work_buffer_bytes / bytes_per_row;
+static_assert(max_capture_rows == 204);
 
-// Copies `count` scan lines from `first` on into the WorkBuffer, one bit per
-// pixel, lines beyond the screen as zeros, and writes a RowCaptureInfo
-// through `info`.
-void capture_rows(Driver& d, uint16_t first, uint16_t count, FarPtr info);
+// Copies `count` scan lines from `first` on into the WorkBuffer at `buffer`
+// (segment 0: there is none), one bit per pixel, lines beyond the screen as
+// zeros, and writes a RowCaptureInfo through `info`.
+void capture_rows(Raster& r, FarPtr buffer, uint16_t first, uint16_t count, FarPtr info);
 
 }  // namespace egadrv

@@ -1,14 +1,13 @@
 #include "driver/raster/screen_area.h"
 
 #include "driver/base/word.h"
-#include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/frame_buffer.h"
+#include "driver/raster/raster.h"
 #include "ega/screen.h"
 
 namespace egadrv {
-void save_screen_area(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void save_screen_area(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   // The area is the rectangle between the two corners, whichever order they
   // come in, cut to the screen: each coordinate is clamped to 0..639 or
   // 0..349. An area wholly off the screen thus shrinks to the nearest edge
@@ -25,8 +24,8 @@ void save_screen_area(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
   y1 = clamp<int16_t>(y1, 0, max_y);
   y2 = clamp<int16_t>(y2, 0, max_y);
 
-  d.area.area_saved = 0xFF;
-  select_latch_copy(d);
+  r.area.area_saved = 0xFF;
+  select_latch_copy(r);
   x1 = static_cast<int16_t>(x1 & ~7);
   uint16_t offset = pixel_address(x1, y1);
   uint16_t width = static_cast<uint16_t>(((x2 - x1) >> 3) + 1);
@@ -38,31 +37,21 @@ void save_screen_area(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
     if ((x1 >> 3) + width > bytes_per_row) --offset;
   }
   const uint16_t rows = static_cast<uint16_t>(y2 - y1 + 1);
-  d.area.area_offset = offset;
-  d.area.area_width = width;
-  d.area.area_rows = rows;
-  latch_copy_to_save(d, offset, width, rows, area_save_base);
-  reset_write_mode(d);
+  r.area.area_offset = offset;
+  r.area.area_width = width;
+  r.area.area_rows = rows;
+  latch_copy_to_save(r, offset, width, rows, area_save_base);
+  reset_write_mode(r);
 }
 
-void restore_screen_area(Driver& d) {
-  select_latch_copy(d);
-  if (d.area.area_saved) {
-    d.area.area_saved = 0;
-    latch_copy_from_save(d, d.area.area_offset, d.area.area_width, d.area.area_rows,
+void restore_screen_area(Raster& r) {
+  select_latch_copy(r);
+  if (r.area.area_saved) {
+    r.area.area_saved = 0;
+    latch_copy_from_save(r, r.area.area_offset, r.area.area_width, r.area.area_rows,
                          area_save_base);
   }
-  reset_write_mode(d);
-}
-
-SlotReturn slot_save_screen_area(Driver& d, const SlotArgs& a) {
-  save_screen_area(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3));
-  return 0;
-}
-
-SlotReturn slot_restore_screen_area(Driver& d, const SlotArgs&) {
-  restore_screen_area(d);
-  return 0;
+  reset_write_mode(r);
 }
 
 }  // namespace egadrv

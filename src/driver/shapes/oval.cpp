@@ -2,7 +2,6 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/raster/raster_line.h"
 #include "driver/shapes/span_table.h"
 #include "driver/shapes/track.h"
@@ -111,7 +110,7 @@ void filled_circle(Driver& d, int16_t x, int16_t y, int16_t r) {
   SpanTable rows{};
   FillRows fill{nullptr, d.draw.zoom != 1, -1, {}};
   if (fill.one_per_scan_line) {
-    rows = span_table(d);
+    rows = span_table(d, d.screen.work_buffer);
     if (rows.segment != 0) {
       span_clear(d, rows);
       fill.table = &rows;
@@ -196,16 +195,6 @@ void oval(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, uint8_t fille
 
 void oval_rel(Driver& d, int16_t dx, int16_t dy, int16_t rx, int16_t ry, uint8_t filled) {
   oval(d, add16(d.draw.current_x, dx), add16(d.draw.current_y, dy), rx, ry, filled);
-}
-
-SlotReturn slot_oval(Driver& d, const SlotArgs& a) {
-  oval(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3), a.flag(4));
-  return 0;
-}
-
-SlotReturn slot_oval_rel(Driver& d, const SlotArgs& a) {
-  oval_rel(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3), a.flag(4));
-  return 0;
 }
 
 }  // namespace egadrv

@@ -64,16 +64,15 @@ int16_t row_of(Driver& d, const SpanTable& t, int16_t j) {
 // still gives its true last row on the screen. At other divisors the table
 // holds scan lines rather than world rows, and every row of the window is a
 // candidate: those below the screen are dropped one by one.
-int32_t span_last_row(Driver& d) {
-  const DrawState& s = d.draw;
+int32_t span_last_row(const DrawState& s) {
   if (s.zoom != 1) return s.clip_ymax;
   const int32_t height = int32_t{s.clip_ymax} - s.clip_ymin;
   const int32_t bottom = height + s.origin_y < max_y ? height + s.origin_y : max_y;
   return s.clip_ymin + bottom - s.origin_y;
 }
 
-int16_t span_row_count(Driver& d) {
-  return span_table(d).row_count;
+int16_t span_row_count(Driver& d, FarPtr work_buffer) {
+  return span_table(d, work_buffer).row_count;
 }
 
 // The table starts at the first row that lands on the screen: with a
@@ -86,10 +85,10 @@ int16_t span_row_count(Driver& d) {
 // collects every world row that maps onto it, so a zoomed shape keeps the
 // size of the lines and outlines around it and each scan line is drawn
 // once (several world rows on one scan line would otherwise cancel in XOR).
-SpanTable span_table(Driver& d) {
+SpanTable span_table(Driver& d, FarPtr work_buffer) {
   const DrawState& s = d.draw;
   SpanTable t{};
-  t.segment = d.screen.work_buffer.segment;
+  t.segment = work_buffer.segment;
   t.device_rows = s.zoom != 1;
   t.empty_left = saturate16(int32_t{s.clip_xmax} + 2);
   t.empty_right = saturate16(int32_t{s.clip_xmin} - 2);
@@ -99,7 +98,7 @@ SpanTable span_table(Driver& d) {
   if (t.segment != 0 && s.clip_xmin <= s.clip_xmax && s.clip_ymin <= s.clip_ymax) {
     if (!t.device_rows) {
       t.first_row = s.clip_ymin + (top - s.origin_y);
-      count = span_last_row(d) - t.first_row + 1;
+      count = span_last_row(s) - t.first_row + 1;
     } else {
       const uint16_t height = static_cast<uint16_t>(s.clip_ymax - s.clip_ymin);
       int32_t bottom = int32_t{zoom_lookup(d, height)} + s.origin_y;

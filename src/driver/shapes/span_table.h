@@ -2,9 +2,12 @@
 
 #include <stdint.h>
 
+#include "driver/platform/far_ptr.h"
+
 namespace egadrv {
 
 struct Driver;
+struct DrawState;
 
 // Most entries a table ever holds: one per scan line.
 inline constexpr int16_t span_max_rows = 350;
@@ -29,9 +32,10 @@ struct SpanTable {
 
 // The last world row the table holds (at divisor 1: the last row of the
 // window that still lies on the screen), and the number of entries.
-int32_t span_last_row(Driver& d);
-int16_t span_row_count(Driver& d);
-SpanTable span_table(Driver& d);
+int32_t span_last_row(const DrawState& s);
+int16_t span_row_count(Driver& d, FarPtr work_buffer);
+// The table for the drawing state in the WorkBuffer at `work_buffer`.
+SpanTable span_table(Driver& d, FarPtr work_buffer);
 
 void span_clear(Driver& d, const SpanTable& t);
 void span_add_point(Driver& d, const SpanTable& t, int16_t x, int16_t y);

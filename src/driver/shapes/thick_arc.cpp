@@ -2,7 +2,6 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/shapes/span_table.h"
 
 namespace egadrv {
@@ -97,7 +96,7 @@ void thick_arc(Driver& d, int16_t cx, int16_t cy, int16_t x1, int16_t y1, int16_
     left = dy1 > dy2;
   }
 
-  const SpanTable t = span_table(d);
+  const SpanTable t = span_table(d, d.screen.work_buffer);
   const uint16_t l1 = static_cast<uint16_t>(round_sqrt(square(dx1) + square(dy1)));
   const uint16_t l2 = static_cast<uint16_t>(round_sqrt(square(dx2) + square(dy2)));
   const WordPoint i1 = on_ray(static_cast<int16_t>(dy1), r, l1, left);
@@ -111,12 +110,6 @@ void thick_arc(Driver& d, int16_t cx, int16_t cy, int16_t x1, int16_t y1, int16_
   span_add_circle(d, t, cx, cy, r, i1.y, i2.y, left);
   span_add_circle(d, t, cx, cy, big, o1.y, o2.y, left);
   span_fill_world(d, t);
-}
-
-SlotReturn slot_thick_arc(Driver& d, const SlotArgs& a) {
-  thick_arc(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3), a.sword(4), a.sword(5), a.sword(6),
-            a.sword(7));
-  return 0;
 }
 
 }  // namespace egadrv

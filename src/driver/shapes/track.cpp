@@ -2,7 +2,6 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/shapes/oval.h"
 #include "driver/shapes/span_table.h"
 #include "driver/state/clipped_line.h"
@@ -48,7 +47,7 @@ void diagonal_bundle(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
 }
 
 void span_body(Driver& d, const TrackGeometry& g) {
-  const SpanTable t = span_table(d);
+  const SpanTable t = span_table(d, d.screen.work_buffer);
   span_clear(d, t);
   span_add_line(d, t, g.p1.x, g.p1.y, g.p3.x, g.p3.y);
   span_add_line(d, t, g.p1.x, g.p1.y, g.p2.x, g.p2.y);
@@ -169,7 +168,7 @@ bool track_geometry(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t widt
 
 void draw_track(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width,
                 uint8_t kind) {
-  const int32_t last_row = span_last_row(d);
+  const int32_t last_row = span_last_row(d.draw);
   TrackGeometry g;
   if (track_geometry(x1, y1, x2, y2, width, g)) draw_shape(d, x1, y1, x2, y2, g, last_row, kind);
   move_to(d, x2, y2);
@@ -178,16 +177,6 @@ void draw_track(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16
 void draw_track_rel(Driver& d, int16_t dx, int16_t dy, int16_t width, uint8_t kind) {
   const int16_t x = d.draw.current_x, y = d.draw.current_y;
   draw_track(d, x, y, add16(x, dx), add16(y, dy), width, kind);
-}
-
-SlotReturn slot_draw_track(Driver& d, const SlotArgs& a) {
-  draw_track(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3), a.sword(4), a.flag(5));
-  return 0;
-}
-
-SlotReturn slot_draw_track_rel(Driver& d, const SlotArgs& a) {
-  draw_track_rel(d, a.sword(0), a.sword(1), a.sword(2), a.flag(3));
-  return 0;
 }
 
 }  // namespace egadrv

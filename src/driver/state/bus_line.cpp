@@ -2,7 +2,6 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/state/clipped_line.h"
 #include "driver/state/draw_state_ops.h"
 
@@ -68,16 +67,6 @@ void bus_line_rel(Driver& d, int16_t dx, int16_t dy) {
 void bus_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   move_to(d, x1, y1);
   bus_line_rel(d, sub16(x2, x1), sub16(y2, y1));
-}
-
-SlotReturn slot_bus_line(Driver& d, const SlotArgs& a) {
-  bus_line(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3));
-  return 0;
-}
-
-SlotReturn slot_bus_line_rel(Driver& d, const SlotArgs& a) {
-  bus_line_rel(d, a.sword(0), a.sword(1));
-  return 0;
 }
 
 }  // namespace egadrv

@@ -1,14 +1,13 @@
 #include "driver/state/clipped_rect.h"
 
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/raster/raster_rect.h"
 #include "driver/state/mapping.h"
 
 namespace egadrv {
 namespace {
 
-using RasterRect = void (*)(Driver&, int16_t, int16_t, int16_t, int16_t);
+using RasterRect = void (*)(Raster&, int16_t, int16_t, int16_t, int16_t);
 
 // Cuts x1..x2 to lo..hi. Over an inverted window (lo above hi) a run that
 // spans it passes the tests with its clamped ends reversed; the window holds
@@ -40,21 +39,6 @@ void fill_rect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 void invert_rect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   world_rect(d, x1, y1, x2, y2, raster_invert_rect);
-}
-
-SlotReturn slot_clear_rect(Driver& d, const SlotArgs& a) {
-  clear_rect(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3));
-  return 0;
-}
-
-SlotReturn slot_fill_rect(Driver& d, const SlotArgs& a) {
-  fill_rect(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3));
-  return 0;
-}
-
-SlotReturn slot_invert_rect(Driver& d, const SlotArgs& a) {
-  invert_rect(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3));
-  return 0;
 }
 
 }  // namespace egadrv

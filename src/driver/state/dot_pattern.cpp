@@ -1,7 +1,6 @@
 #include "driver/state/dot_pattern.h"
 
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/raster/raster_line.h"
 #include "driver/state/draw_state_ops.h"
 #include "driver/state/mapping.h"
@@ -24,11 +23,6 @@ void dot_pattern(Driver& d, int16_t count, FarPtr pairs) {
     plot_rel(d, dx, dy);
   }
   move_to(d, saved_x, saved_y);
-}
-
-SlotReturn slot_dot_pattern(Driver& d, const SlotArgs& a) {
-  dot_pattern(d, a.sword(0), a.far(1));
-  return 0;
 }
 
 }  // namespace egadrv

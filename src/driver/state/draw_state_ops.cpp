@@ -2,16 +2,23 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/state/zoom_table.h"
 #include "ega/screen.h"
 
 namespace egadrv {
 
-void set_color(Driver& d, uint16_t index) {
-  const uint8_t i = static_cast<uint8_t>(index);
-  if (i > 15) return;
-  d.draw.color = color_byte_table[i];
+void get_screen_limits(Driver& d, FarPtr max_x_out, FarPtr max_y_out) {
+  d.pc.poke16(max_x_out.segment, max_x_out.offset, static_cast<uint16_t>(max_x));
+  d.pc.poke16(max_y_out.segment, max_y_out.offset, static_cast<uint16_t>(max_y));
+}
+
+uint8_t get_color(Driver& d) {
+  return d.draw.color;
+}
+
+void set_color(Driver& d, uint8_t index) {
+  if (index > 15) return;
+  d.draw.color = color_byte_table[index];
   d.raster.plane_mask = plane_mask_table[d.draw.color];
 }
 
@@ -20,6 +27,10 @@ void set_color(Driver& d, uint16_t index) {
 // runs would not fit in the table's block are refused, and the drawing state
 // stays as it was. The host sizes the table for its largest divisor when it
 // acquires the buffers, so a refusal means the host asked for more.
+uint16_t get_zoom(Driver& d) {
+  return d.draw.zoom;
+}
+
 void set_zoom(Driver& d, uint16_t divisor) {
   DrawState& s = d.draw;
   if (divisor == 1) {
@@ -70,61 +81,6 @@ void restore_state(Driver& d) {
   DrawState& s = d.draw;
   copy_settings(s, s.saved);
   set_color(d, s.color);
-}
-
-SlotReturn slot_get_screen_limits(Driver& d, const SlotArgs& a) {
-  const FarPtr x = a.far(0), y = a.far(1);
-  d.pc.poke16(x.segment, x.offset, static_cast<uint16_t>(max_x));
-  d.pc.poke16(y.segment, y.offset, static_cast<uint16_t>(max_y));
-  return 0;
-}
-
-SlotReturn slot_get_color(Driver& d, const SlotArgs&) {
-  return d.draw.color;
-}
-
-SlotReturn slot_set_color(Driver& d, const SlotArgs& a) {
-  set_color(d, a.word(0));
-  return 0;
-}
-
-SlotReturn slot_get_zoom(Driver& d, const SlotArgs&) {
-  return d.draw.zoom;
-}
-
-SlotReturn slot_set_zoom(Driver& d, const SlotArgs& a) {
-  set_zoom(d, a.word(0));
-  return 0;
-}
-
-SlotReturn slot_set_clip_window(Driver& d, const SlotArgs& a) {
-  set_clip_window(d, a.sword(0), a.sword(1), a.sword(2), a.sword(3));
-  return 0;
-}
-
-SlotReturn slot_set_origin(Driver& d, const SlotArgs& a) {
-  set_origin(d, a.sword(0), a.sword(1));
-  return 0;
-}
-
-SlotReturn slot_save_state(Driver& d, const SlotArgs&) {
-  save_state(d);
-  return 0;
-}
-
-SlotReturn slot_restore_state(Driver& d, const SlotArgs&) {
-  restore_state(d);
-  return 0;
-}
-
-SlotReturn slot_move_to(Driver& d, const SlotArgs& a) {
-  move_to(d, a.sword(0), a.sword(1));
-  return 0;
-}
-
-SlotReturn slot_move_rel(Driver& d, const SlotArgs& a) {
-  move_rel(d, a.sword(0), a.sword(1));
-  return 0;
 }
 
 }  // namespace egadrv

@@ -2,6 +2,8 @@
 
 #include <stdint.h>
 
+#include "driver/platform/far_ptr.h"
+
 namespace egadrv {
 
 struct Driver;
@@ -12,7 +14,12 @@ inline constexpr uint8_t color_byte_table[16] = {0x00, 0x0F, 0x0F, 0x0F, 0x0F, 0
 inline constexpr uint8_t plane_mask_table[16] = {0x00, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03,
                                                  0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03};
 
-void set_color(Driver& d, uint16_t index);
+// Writes 639 and 349, the screen's last column and row, through the two pointers.
+void get_screen_limits(Driver& d, FarPtr max_x_out, FarPtr max_y_out);
+uint8_t get_color(Driver& d);  // the colour byte
+// An index above 15 is refused and changes nothing.
+void set_color(Driver& d, uint8_t index);
+uint16_t get_zoom(Driver& d);
 void set_zoom(Driver& d, uint16_t divisor);
 void set_clip_window(Driver& d, int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax);
 void set_origin(Driver& d, int16_t x, int16_t y);

@@ -1,7 +1,6 @@
 #include "driver/state/grid.h"
 
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/raster/raster_line.h"
 #include "driver/raster/raster_state.h"
 #include "driver/state/draw_state.h"
@@ -78,16 +77,6 @@ void draw_grid_offset(Driver& d, uint16_t spacing, int16_t ox, int16_t oy) {
 
 void draw_grid(Driver& d, uint16_t spacing) {
   draw_grid_offset(d, spacing, 0, 0);
-}
-
-SlotReturn slot_draw_grid(Driver& d, const SlotArgs& a) {
-  draw_grid(d, a.word(0));
-  return 0;
-}
-
-SlotReturn slot_draw_grid_offset(Driver& d, const SlotArgs& a) {
-  draw_grid_offset(d, a.word(0), a.sword(1), a.sword(2));
-  return 0;
 }
 
 }  // namespace egadrv

@@ -2,7 +2,7 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
-#include "driver/frame/adapter_description.h"
+#include "driver/interface/adapter_description.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/byte_write.h"
 #include "driver/raster/draw_mode.h"

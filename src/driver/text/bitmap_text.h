@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include "driver/interface/counted_text.h"
 #include "driver/platform/far_ptr.h"
 #include "driver/text/text_state.h"
 
@@ -9,20 +10,6 @@ namespace egadrv {
 
 struct Driver;
 
-// A CountedString as the text operations read it. Host texts are reached
-// through a far pointer; the TextBuffer lies in the driver's own data, which
-// has no far address in every build, so it is reached through a plain
-// pointer instead. `local` decides: when it is set the bytes are read there,
-// otherwise through `host`. Byte 0 is the count, bytes 1..count the
-// characters; nothing is ever written through either.
-struct CountedText {
-  FarPtr host;
-  const uint8_t* local;
-};
-
-inline constexpr CountedText host_text(FarPtr text) {
-  return CountedText{text, nullptr};
-}
 inline constexpr CountedText buffer_text(const TextBuffer& buffer) {
   return CountedText{FarPtr{0, 0}, buffer.bytes};
 }

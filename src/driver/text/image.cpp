@@ -2,7 +2,6 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
@@ -75,7 +74,7 @@ void draw_image_rel(Driver& d, ImageCall call, int16_t dx, int16_t dy) {
   const uint16_t z = s.zoom;
   // A zoom divisor of 0 maps nothing: no image is drawn at it.
   if (z == 0) return;
-  if (!image_call_is_sound(d, call)) return;
+  if (!image_call_is_sound(d.screen.work_buffer, call)) return;
 
   // The image's extent in world units, in 16-bit arithmetic.
   const int16_t width = static_cast<int16_t>(uint32_t{8} * call.row_bytes * z);
@@ -95,7 +94,7 @@ void draw_image_rel(Driver& d, ImageCall call, int16_t dx, int16_t dy) {
   const int32_t n = int32_t{call.rows} - top - bottom;
   if (left == 0 && right == 0) {
     if (n <= 0) return;
-    if (call.orientation != 0) transform_image(d, call);
+    if (call.orientation != 0) transform_image(d, d.screen.work_buffer, call);
     blit_rows(d, far_add(call.image, static_cast<uint16_t>(uint32_t{call.row_bytes} * top)),
               static_cast<uint16_t>(n), call.row_bytes, dev_x, dev_y);
     return;
@@ -106,7 +105,7 @@ void draw_image_rel(Driver& d, ImageCall call, int16_t dx, int16_t dy) {
   const int16_t skip_right = static_cast<int16_t>((int32_t{right} + 7) / 8);
   const int32_t bytes = int32_t{call.row_bytes} - skip_left - skip_right;
   if (bytes <= 0 || n <= 0) return;
-  if (call.orientation != 0) transform_image(d, call);
+  if (call.orientation != 0) transform_image(d, d.screen.work_buffer, call);
   const int16_t row_x = add16(dev_x, static_cast<int16_t>(8 * skip_left));
   // Only the rows that fall on the screen are visited.
   for (int32_t i = max<int32_t>(0, -int32_t{dev_y}); i < n && int32_t{dev_y} + i <= max_y; ++i) {
@@ -117,10 +116,9 @@ void draw_image_rel(Driver& d, ImageCall call, int16_t dx, int16_t dy) {
   }
 }
 
-SlotReturn slot_draw_image_rel(Driver& d, const SlotArgs& a) {
-  const ImageCall call{a.far(0), a.word(1), a.word(2), a.word(5), a.word(6), a.flag(7)};
-  draw_image_rel(d, call, a.sword(3), a.sword(4));
-  return 0;
+void draw_image_rel(Driver& d, FarPtr image, uint16_t rows, uint16_t row_bytes, int16_t dx,
+                    int16_t dy, uint16_t last_column, uint16_t last_row, uint8_t orientation) {
+  draw_image_rel(d, ImageCall{image, rows, row_bytes, last_column, last_row, orientation}, dx, dy);
 }
 
 }  // namespace egadrv

@@ -29,16 +29,19 @@ inline constexpr uint32_t transform_size_limit = 65527;
 // Moves the current point by (dx, dy) and draws the image there, its top-left
 // pixel at the reference point, one image pixel per device pixel.
 void draw_image_rel(Driver& d, ImageCall call, int16_t dx, int16_t dy);
+// The same with the call's parts in the slot's argument order.
+void draw_image_rel(Driver& d, FarPtr image, uint16_t rows, uint16_t row_bytes, int16_t dx,
+                    int16_t dy, uint16_t last_column, uint16_t last_row, uint8_t orientation);
 
 // Whether the call can be carried out without reading past the end of its
 // image's segment or of the WorkBuffer and without writing outside the
 // WorkBuffer; a call that fails is not drawn at all.
-bool image_call_is_sound(Driver& d, const ImageCall& call);
+bool image_call_is_sound(FarPtr work_buffer, const ImageCall& call);
 
 // Builds the turned or mirrored image in the WorkBuffer and points the call
 // at it (offset 0, or offset 8,192 for orientation 6). Needs a call that
 // image_call_is_sound accepts, with an orientation from 1 to 7.
-void transform_image(Driver& d, ImageCall& call);
+void transform_image(Driver& d, FarPtr work_buffer, ImageCall& call);
 
 // The byte `offset` bytes on from p, the offset wrapping within p's segment.
 uint8_t read_image_byte(Driver& d, FarPtr p, uint16_t offset);

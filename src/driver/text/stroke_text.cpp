@@ -2,7 +2,6 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
-#include "driver/interface/slots.h"
 #include "driver/state/clipped_line.h"
 #include "driver/state/draw_state_ops.h"
 #include "driver/text/bitmap_text.h"
@@ -130,26 +129,6 @@ void draw_stroke_text_rel(Driver& d, int16_t limit, FarPtr text, int16_t dx, int
   copy_host_text(d, limit, text);
   draw_counted_stroke_text(d, buffer_text(d.text.buffer), d.draw.current_x, d.draw.current_y,
                            scale);
-}
-
-SlotReturn slot_draw_stroke_text(Driver& d, const SlotArgs& a) {
-  draw_stroke_text(d, a.sword(0), a.far(1), a.sword(2), a.sword(3), a.sword(4));
-  return 0;
-}
-
-SlotReturn slot_draw_stroke_text_rel(Driver& d, const SlotArgs& a) {
-  draw_stroke_text_rel(d, a.sword(0), a.far(1), a.sword(2), a.sword(3), a.sword(4));
-  return 0;
-}
-
-SlotReturn slot_draw_counted_stroke_text(Driver& d, const SlotArgs& a) {
-  draw_counted_stroke_text(d, host_text(a.far(0)), a.sword(1), a.sword(2), a.sword(3));
-  return 0;
-}
-
-SlotReturn slot_draw_counted_stroke_text_rel(Driver& d, const SlotArgs& a) {
-  draw_counted_stroke_text_rel(d, host_text(a.far(0)), a.sword(1), a.sword(2), a.sword(3));
-  return 0;
 }
 
 }  // namespace egadrv

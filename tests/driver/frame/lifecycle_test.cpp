@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/interface/work_buffer.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/state/draw_state_ops.h"
 #include "support/driver_fixture.h"
@@ -108,7 +109,7 @@ TEST(OpenDisplay, AtDivisorOneTakesOnlyTheWorkBuffer) {
   const uint16_t wb = f.d.screen.work_buffer.segment;
   EXPECT_NE(wb, 0);
   EXPECT_EQ(f.buffer_word_value(), wb);
-  EXPECT_EQ(f.d.screen.work_buffer_upper, (FarPtr{0x2000, wb}));
+  EXPECT_EQ(work_buffer_upper(f.d.screen.work_buffer), (FarPtr{0x2000, wb}));
   EXPECT_EQ(get_work_buffer(f.d), (FarPtr{0, wb}));
 }
 
@@ -144,7 +145,6 @@ TEST(CloseDisplay, RestoresModeAndPageAndHomesTheCursor) {
   EXPECT_EQ(f.d.screen.graphics_active, 0);
   EXPECT_EQ(f.d.draw.zoom_table, 0);
   EXPECT_EQ(f.d.screen.work_buffer, (FarPtr{0, 0}));
-  EXPECT_EQ(f.d.screen.work_buffer_upper, (FarPtr{0x2000, 0}));
   EXPECT_EQ(f.largest_free(), pcmodel::Dos::kMemoryTop - f.data - 0x10 - 1);
 }
 

@@ -13,7 +13,7 @@ namespace egadrv {
 namespace {
 
 struct SetupFixture : testing::DriverFixture, ::testing::Test {
-  std::vector<std::string> ports_after(void (*setup)(Driver&)) {
+  std::vector<std::string> ports_after(void (*setup)(Raster&)) {
     start_trace();
     setup(d);
     trace().set_enabled(false);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/frame/adapter_description.h"
+#include "driver/interface/adapter_description.h"
 #include "driver/text/bitmap_font.h"
 #include "pcmodel/trace.h"
 #include "support/driver_fixture.h"

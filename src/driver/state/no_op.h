@@ -1,0 +1,13 @@
+#pragma once
+
+#include <stdint.h>
+
+namespace egadrv {
+
+struct Driver;
+
+// The slot that does nothing: its three words are taken off the stack and
+// ignored.
+inline void no_op(Driver&, uint16_t, uint16_t, uint16_t) {}
+
+}  // namespace egadrv
