@@ -9,6 +9,7 @@
 #include "driver/platform/host_string.h"
 #include "driver/platform/image_places.h"
 #include "driver/platform/line_walk.h"
+#include "driver/platform/platform_contract.h"
 #include "ega/registers.h"
 
 // Symbols of the image's link (src/image/image.ld): its entry table, its
@@ -22,13 +23,26 @@ namespace egadrv {
 
 // The platform of the genuine 16-bit image: the adapter through its ports
 // and segment 0xA000, DOS through int 21h, the BIOS through int 10h, host
-// memory through ES. The driver runs with DS = SS = its own segment and GS =
-// 0xA000, as its far entries set them for the whole call; nothing here
-// changes DS except dos_print, which restores it.
+// memory through ES.
+//
+// The segment registers, as the far entries (src/image) set them for the
+// whole of a call:
+//   DS = SS  the driver's own segment: its data and its private stack. The
+//            compiler addresses every object through them. Nothing here
+//            changes them, except dos_print, which puts DS back.
+//   GS       0xA000, video memory: every video access is GS-relative.
+//   FS       the caller's stack, from which the slot functions read their
+//            arguments; nothing here touches it.
+//   ES       scratch. The compiler never uses ES (it has no string
+//            instructions, which the image's check refuses), and the far
+//            entry saves the caller's ES and gives it back, so a block loads
+//            ES with the segment it needs (a host far pointer, the DOS block
+//            a service acts on) without saving it.
+// The general registers are the compiler's: each block names what it reads
+// and writes in its operands and what else it changes in its clobbers, and
+// its comment says the same in words ("in:", "out:").
 class Pc {
  public:
-  static constexpr uint16_t kVideoSegment = 0xA000;
-
   uint8_t vram_read(uint16_t offset) { return video(offset); }
   void vram_write(uint16_t offset, uint8_t value) { video(offset) = value; }
   void vram_read_write(uint16_t offset, uint8_t value) {
@@ -39,6 +53,9 @@ class Pc {
   void vram_read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value) {
     if (count == 0) return;
     uint8_t latched;
+    // in: DI the first offset, CX the count (at least 1), the value, the
+    // stride; out: DI and CX used up. Each byte is read into a scratch
+    // register, loading the latches, then written.
     __asm__ volatile(
         "1:\n\t"
         "movb %%gs:(%%di), %[latched]\n\t"
@@ -56,7 +73,7 @@ class Pc {
   "rorl $8, %%edx\n\t"
 #define EGADRV_BIT_RIGHT "rorb $1, %[bit]\n\tadcw $0, %%di\n\t"
 #define EGADRV_BIT_LEFT "rolb $1, %[bit]\n\tsbbw $0, %%di\n\t"
-#define EGADRV_NEXT_ROW "addw $80, %%di\n\t"
+#define EGADRV_NEXT_ROW "addw %[row_bytes], %%di\n\t"
 #define EGADRV_ROW_STEP "addw %[row_step], %%di\n\t"
 #define EGADRV_WALK(point, each_point, diagonal_step, ...)                                  \
   __asm__ volatile(                                                                       \
@@ -75,18 +92,22 @@ class Pc {
       "3:"                                                                                \
       : "+D"(offset), "+c"(points), [e] "+r"(e), [bit] "+q"(bit), [latched] "=&q"(latched) \
         __VA_ARGS__                                                                       \
-      : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal), [row_step] "rm"(row_step) \
+      : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal), [row_step] "rm"(row_step), \
+        [row_bytes] "i"(line_walk_row_bytes)                                                \
       : "cc", "memory")
 #define EGADRV_WALK_STATE                                                                 \
   uint16_t offset = w.offset, points = w.points;                                          \
   int16_t e = w.error;                                                                    \
   uint8_t bit = w.bit, latched;                                                           \
-  const uint16_t row_step = w.minor_forward ? 80 : static_cast<uint16_t>(0 - 80)
+  const uint16_t row_step =                                                               \
+      w.minor_forward ? line_walk_row_bytes : static_cast<uint16_t>(0 - line_walk_row_bytes)
   // clang-format on
 
   // One loop in three forms, by what each point's step and a diagonal step
   // add: the bit rotates right (or left) and carries into the byte offset,
-  // or the offset moves a row.
+  // or the offset moves a row. in: DI the first point's offset, CX the
+  // points (at least 1), the decision term, the point's bit and the three
+  // steps; out: all of them used up.
   void vram_line_walk(const LineWalk& w) {
     if (w.dashes) return dashed_walk(w);
     EGADRV_WALK_STATE;
@@ -101,7 +122,8 @@ class Pc {
   // A dashed walk keeps its four masks in EDX, the current one in DL, and
   // rotates them a byte per point; the point is written with XCHG, which
   // reads the byte (loading the latches) and then writes it, as the plain
-  // read and write do.
+  // read and write do. in and out: as the solid walk, and EDX the masks,
+  // rotated on.
   __attribute__((noinline)) void dashed_walk(const LineWalk& w) {
     EGADRV_WALK_STATE;
     uint32_t masks = w.dashes[0] | uint32_t{w.dashes[1]} << 8 | uint32_t{w.dashes[2]} << 16 |
@@ -130,27 +152,31 @@ class Pc {
     uint16_t shifted;
     uint8_t latched;
     if (g.k == 0) {
+      // in: DI the bottom row's byte, SI the eight rows; out: AX, the
+      // scratch register.
       __asm__ volatile(
           ".irp row, 0, 1, 2, 3, 4, 5, 6, 7\n\t"
           "movb \\row(%%si), %%al\n\t"
-          "movb %%gs:-80*\\row(%%di), %[latched]\n\t"
-          "movb %%al, %%gs:-80*\\row(%%di)\n\t"
+          "movb %%gs:-%c[row_bytes]*\\row(%%di), %[latched]\n\t"
+          "movb %%al, %%gs:-%c[row_bytes]*\\row(%%di)\n\t"
           ".endr"
           : "=&a"(shifted), [latched] "=&q"(latched)
-          : "D"(g.bottom), "S"(g.rows)
+          : "D"(g.bottom), "S"(g.rows), [row_bytes] "i"(glyph_rows_row_bytes)
           : "memory");
     } else {
+      // in: DI the bottom row's first byte, SI the eight rows, CL = k; out:
+      // AX and BL, scratch.
       __asm__ volatile(
           ".irp row, 0, 1, 2, 3, 4, 5, 6, 7\n\t"
           "movzbw \\row(%%si), %%ax\n\t"
           "rorw %%cl, %%ax\n\t"
-          "movb %%gs:-80*\\row(%%di), %[latched]\n\t"
-          "movb %%al, %%gs:-80*\\row(%%di)\n\t"
-          "movb %%gs:1-80*\\row(%%di), %[latched]\n\t"
-          "movb %%ah, %%gs:1-80*\\row(%%di)\n\t"
+          "movb %%gs:-%c[row_bytes]*\\row(%%di), %[latched]\n\t"
+          "movb %%al, %%gs:-%c[row_bytes]*\\row(%%di)\n\t"
+          "movb %%gs:1-%c[row_bytes]*\\row(%%di), %[latched]\n\t"
+          "movb %%ah, %%gs:1-%c[row_bytes]*\\row(%%di)\n\t"
           ".endr"
           : "=&a"(shifted), [latched] "=&b"(latched)
-          : "D"(g.bottom), "S"(g.rows), "c"(g.k)
+          : "D"(g.bottom), "S"(g.rows), "c"(g.k), [row_bytes] "i"(glyph_rows_row_bytes)
           : "cc", "memory");
     }
   }
@@ -164,16 +190,21 @@ class Pc {
   DosResult dos_allocate(uint16_t paragraphs) {
     uint16_t ax = 0x4800, bx = paragraphs;
     uint8_t failed;
+    // in: AH = 48h, BX the paragraphs; out: AX the block or the error code,
+    // BX the largest free block on failure, the carry flag (set: failed).
     __asm__ volatile("int $0x21\n\tsetc %2" : "+a"(ax), "+b"(bx), "=q"(failed) : : "cc", "memory");
     return failed ? DosResult{false, ax, bx} : DosResult{true, ax, 0};
   }
   void dos_free(uint16_t segment) {
     uint16_t ax = 0x4900;
+    // in: AH = 49h, ES the block; out: AX (an error code, ignored).
     __asm__ volatile("movw %1, %%es\n\tint $0x21" : "+a"(ax) : "r"(segment) : "cc", "memory");
   }
   DosResult dos_resize(uint16_t segment, uint16_t paragraphs) {
     uint16_t ax = 0x4A00, bx = paragraphs;
     uint8_t failed;
+    // in: AH = 4Ah, ES the block, BX its new size; out: AX the error code and
+    // BX the largest size possible on failure, the carry flag (set: failed).
     __asm__ volatile("movw %3, %%es\n\tint $0x21\n\tsetc %2"
                      : "+a"(ax), "+b"(bx), "=q"(failed)
                      : "r"(segment)
@@ -182,6 +213,8 @@ class Pc {
   }
   void dos_print(FarPtr text) {
     uint16_t ax = 0x0900;
+    // in: AH = 09h, DS:DX the text (DS saved and put back around the call);
+    // out: AL (changed by DOS).
     __asm__ volatile("pushw %%ds\n\tmovw %2, %%ds\n\tint $0x21\n\tpopw %%ds"
                      : "+a"(ax)
                      : "d"(text.offset), "r"(text.segment)
@@ -190,6 +223,7 @@ class Pc {
 
   VideoModeAndPage bios_get_mode() {
     uint16_t ax = 0x0F00, bx = 0;
+    // in: AH = 0Fh; out: AL the mode, AH the columns, BH the page.
     __asm__ volatile("int $0x10" : "+a"(ax), "+b"(bx) : : "cc", "memory");
     return {static_cast<uint8_t>(ax), static_cast<uint8_t>(bx >> 8)};
   }
@@ -205,6 +239,7 @@ class Pc {
 
   uint8_t peek8(uint16_t segment, uint16_t offset) const {
     uint8_t value;
+    // in: the segment (into ES), BX the offset; out: the byte.
     __asm__ volatile("movw %1, %%es\n\tmovb %%es:(%2), %0"
                      : "=q"(value)
                      : "r"(segment), "b"(offset)
@@ -220,6 +255,8 @@ class Pc {
     if (limit == 0) return 0;
     uint16_t offset = from.offset, left = limit;
     uint8_t byte;
+    // in: the segment (into ES), BX the offset, DI the driver's buffer, CX
+    // the limit (at least 1); out: BX, DI and CX moved past the bytes copied.
     __asm__ volatile(
         "movw %[segment], %%es\n"
         "1:\n\t"
@@ -237,6 +274,7 @@ class Pc {
     return static_cast<uint8_t>(limit - left);
   }
   void poke8(uint16_t segment, uint16_t offset, uint8_t value) {
+    // in: the segment (into ES), BX the offset, the byte.
     __asm__ volatile("movw %0, %%es\n\tmovb %2, %%es:(%1)"
                      :
                      : "r"(segment), "b"(offset), "q"(value)
@@ -312,6 +350,7 @@ class Pc {
 
   uint16_t code_segment() const {
     uint16_t cs;
+    // out: CS, the paragraph the code runs at.
     __asm__("movw %%cs, %0" : "=r"(cs));
     return cs;
   }
@@ -324,6 +363,7 @@ class Pc {
   static uint16_t offset_of(const void* p) {
     return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
   }
+  // in: DX the index port, then DX + 1 the data port; AL the byte each time.
   static void out_pair(uint16_t port, uint8_t index, uint8_t value) {
     __asm__ volatile("outb %%al, %%dx" : : "a"(index), "d"(port) : "memory");
     __asm__ volatile("outb %%al, %%dx"
@@ -331,9 +371,13 @@ class Pc {
                      : "a"(value), "d"(static_cast<uint16_t>(port + 1))
                      : "memory");
   }
+  // in: AX, BX and DX as the service wants them; out: the same, as the
+  // BIOS leaves them (no service used here returns anything).
   static void int10(uint16_t ax, uint16_t bx, uint16_t dx) {
     __asm__ volatile("int $0x10" : "+a"(ax), "+b"(bx), "+d"(dx) : : "cc", "memory");
   }
 };
+
+static_assert(PcPlatform<Pc>, "the 16-bit Pc provides every operation of the seam");
 
 }  // namespace egadrv

@@ -9,6 +9,7 @@
 #include "driver/platform/host_string.h"
 #include "driver/platform/image_places.h"
 #include "driver/platform/line_walk.h"
+#include "driver/platform/platform_contract.h"
 #include "ega/registers.h"
 #include "pcmodel/machine.h"
 
@@ -23,7 +24,7 @@ class Pc {
   void vram_write(uint16_t offset, uint8_t value) { m_->adapter.write(offset, value); }
   // Reads then writes one offset.
   void vram_read_write(uint16_t offset, uint8_t value) { m_->adapter.read_write(offset, value); }
-  // Reads then writes `count` offsets `stride` apart with `value`.
+  // The byte run of driver/platform/byte_run.h, over the packed planes.
   void vram_read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value) {
     m_->adapter.read_write_run(offset, count, stride, value);
   }
@@ -89,5 +90,7 @@ class Pc {
   uint16_t code_segment_ = 0;
   ImagePlaces image_places_{0, 0, 0};
 };
+
+static_assert(PcPlatform<Pc>, "the model Pc provides every operation of the seam");
 
 }  // namespace egadrv
