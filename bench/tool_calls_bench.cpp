@@ -9,7 +9,7 @@
 #include <string>
 
 #include "egadrv/command/demo_script.h"
-#include "egadrv/run/script_runner.h"
+#include "egadrv/run/run_script.h"
 #include "egadrv/script/script_parser.h"
 #include "host/host.h"
 
