@@ -13,15 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // No base folder: scripts that ask for pbm: files get an error, not a read.
   const egadrv::tool::ScriptResult result =
       egadrv::tool::run_script(text, std::nullopt, {.script_name = "fuzz"});
-  if (result.ok) {
+  if (result.ok()) {
     if (!result.host) {
       std::fprintf(stderr, "script succeeded without a machine\n");
       std::abort();
     }
     return 0;
   }
-  if (!std::regex_match(result.error, positioned)) {
-    std::fprintf(stderr, "error without a position: [%s]\n", result.error.c_str());
+  if (!std::regex_match(result.error(), positioned)) {
+    std::fprintf(stderr, "error without a position: [%s]\n", result.error().c_str());
     std::abort();
   }
   return 0;

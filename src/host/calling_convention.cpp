@@ -30,10 +30,15 @@ Registers caller_registers(uint32_t call_number, uint16_t ss, uint16_t sp) {
   return r;
 }
 
-void check_convention(const std::string& label, const Registers& before, const Registers& after,
+std::string call_label(std::optional<uint8_t> slot) {
+  return slot ? slot_label(*slot) : "driver_init";
+}
+
+void check_convention(std::optional<uint8_t> slot, const Registers& before, const Registers& after,
                       uint16_t sp_after) {
+  const std::string label = call_label(slot);
   if (after.sp != sp_after) {
-    if (label == "driver_init") throw HostError("driver_init left the stack unbalanced");
+    if (!slot) throw HostError("driver_init left the stack unbalanced");
     throw HostError(label + " removed " +
                     std::to_string(static_cast<int16_t>(after.sp - (before.sp))) +
                     " bytes of arguments instead of " +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/cpu.h"
@@ -13,11 +14,15 @@ namespace egadrv::host {
 // direction flag set), so that a register the driver fails to restore shows.
 Registers caller_registers(uint32_t call_number, uint16_t ss, uint16_t sp);
 
-// Throws HostError, naming `label`, when a call that started with `before`
-// and returned with `after` broke the calling convention: SP not at
-// `sp_after` (its arguments not removed exactly), or a register the driver
-// must give back changed.
-void check_convention(const std::string& label, const Registers& before, const Registers& after,
+// What messages call a call: "slot 21 (oval)", or "driver_init" without a
+// slot.
+std::string call_label(std::optional<uint8_t> slot);
+
+// Throws HostError, naming the slot (or driver_init, without one), when a
+// call that started with `before` and returned with `after` broke the
+// calling convention: SP not at `sp_after` (its arguments not removed
+// exactly), or a register the driver must give back changed.
+void check_convention(std::optional<uint8_t> slot, const Registers& before, const Registers& after,
                       uint16_t sp_after);
 
 }  // namespace egadrv::host

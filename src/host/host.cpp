@@ -136,7 +136,7 @@ Registers Host::caller_registers(uint16_t sp) const {
   return host::caller_registers(calls_made_, stack_segment_, sp);
 }
 
-void Host::far_call(const std::string& label, uint16_t cs, uint16_t ip, Registers& regs,
+void Host::far_call(std::optional<uint8_t> slot, uint16_t cs, uint16_t ip, Registers& regs,
                     uint16_t sp_after) {
   const Registers before = regs;
   ++calls_made_;
@@ -144,8 +144,9 @@ void Host::far_call(const std::string& label, uint16_t cs, uint16_t ip, Register
   // The x86 CPU stops a call whose records fill up as it runs; the model
   // CPU's driver makes a bounded number of them in one call, and this stops
   // the run after it.
-  if (machine_->logs_full()) throw HostError(label + ": " + logs_full_message(machine_->log_limit));
-  check_convention(label, before, regs, sp_after);
+  if (machine_->logs_full())
+    throw HostError(call_label(slot) + ": " + logs_full_message(machine_->log_limit));
+  check_convention(slot, before, regs, sp_after);
 }
 
 InitResult Host::init(uint16_t signature, uint16_t device_word_before) {
@@ -163,7 +164,7 @@ InitResult Host::init_alone(uint16_t signature, uint16_t device_word_before) {
   Registers regs = caller_registers(static_cast<uint16_t>(sp_before - 4));
   memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + far_offset_word), request.offset);
   memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + far_segment_word), request.segment);
-  far_call("driver_init", load_segment_, 0, regs, sp_before);
+  far_call(std::nullopt, load_segment_, 0, regs, sp_before);
 
   InitResult result{regs.ax, {}};
   for (uint16_t i = 0; i < load_request_words; ++i)
@@ -179,13 +180,18 @@ CallResult Host::call(uint8_t slot, std::span<const uint32_t> args) {
   return lockstep_->call(*this, slot, args);
 }
 
-CallResult Host::call_alone(uint8_t slot, std::span<const uint32_t> args) {
+void Host::check_call(uint8_t slot, size_t arg_count) const {
   if (!initialised_) throw HostError("the driver is not initialised: run init first");
   if (slot >= slot_count) throw HostError("slot " + std::to_string(slot) + ": no such slot");
   const SlotInfo& info = slot_info(slot);
-  if (args.size() != info.arg_count)
+  if (arg_count != info.arg_count)
     throw HostError(slot_label(slot) + ": takes " + std::to_string(info.arg_count) +
-                    " arguments, got " + std::to_string(args.size()));
+                    " arguments, got " + std::to_string(arg_count));
+}
+
+CallResult Host::call_alone(uint8_t slot, std::span<const uint32_t> args) {
+  check_call(slot, args.size());
+  const SlotInfo& info = slot_info(slot);
 
   pcmodel::Memory& memory = machine_->memory;
   const uint16_t sp_before = kStackParagraphs * 16;
@@ -203,7 +209,7 @@ CallResult Host::call_alone(uint8_t slot, std::span<const uint32_t> args) {
   }
   const uint16_t offset =
       memory.read16(entry_table_.segment, static_cast<uint16_t>(entry_table_.offset + 2 * slot));
-  far_call(slot_label(slot), entry_table_.segment, offset, regs, sp_before);
+  far_call(slot, entry_table_.segment, offset, regs, sp_before);
   return {regs.ax, regs.dx};
 }
 

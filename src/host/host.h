@@ -5,7 +5,6 @@
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "driver/interface/slot_args.h"
 #include "driver/interface/slot_id.h"
@@ -96,13 +95,9 @@ class Host {
   }
   // The same call with the slot by name and far pointers as FarPtr.
   CallResult call(Slot slot, std::span<const CallArg> args) {
-    uint32_t packed[2 * max_slot_args];  // more than any slot takes
-    if (args.size() > 2 * max_slot_args) {
-      std::vector<uint32_t> many;  // refused by the numbered call, with its message
-      for (const CallArg& a : args)
-        many.push_back(a.packed());
-      return call(slot_number(slot), many);
-    }
+    uint32_t packed[max_slot_args];
+    // No slot takes more: refused with the numbered call's message.
+    if (args.size() > max_slot_args) check_call(slot_number(slot), args.size());
     for (size_t i = 0; i < args.size(); ++i)
       packed[i] = args[i].packed();
     return call(slot_number(slot), std::span<const uint32_t>(packed, args.size()));
@@ -139,9 +134,13 @@ class Host {
 
   void load(const MzImage& image, uint16_t min_paragraphs = 0);
   void make_cpu();
-  void far_call(const std::string& label, uint16_t cs, uint16_t ip, Registers& regs,
+  // Calls slot `slot`, or driver_init without one, and checks the convention.
+  void far_call(std::optional<uint8_t> slot, uint16_t cs, uint16_t ip, Registers& regs,
                 uint16_t sp_after);
   InitResult init_alone(uint16_t signature, uint16_t device_word_before);
+  // Throws HostError when slot `slot` cannot be called with `arg_count`
+  // arguments now: before init, no such slot, another count.
+  void check_call(uint8_t slot, size_t arg_count) const;
   CallResult call_alone(uint8_t slot, std::span<const uint32_t> args);
 
   MzImage image_;

@@ -137,11 +137,21 @@ TEST_F(Initialised, CallsByNameTakeWordsAndFarPointers) {
   host.call(Slot::set_origin, {-2, 0x8000});  // an int is taken modulo 2^16
   EXPECT_EQ(host.driver().draw.origin_x, -2);
   EXPECT_EQ(host.driver().draw.origin_y, -32768);
-  try {
-    host.call(Slot::no_op, {1, 2});
-    ADD_FAILURE() << "accepted";
-  } catch (const HostError& e) {
-    EXPECT_STREQ(e.what(), "slot 18 (no_op): takes 3 arguments, got 2");
+  // Too few, and more than any slot takes (which the call by name cannot
+  // pack).
+  const std::vector<CallArg> many(9, CallArg(1));
+  const struct {
+    std::span<const CallArg> args;
+    const char* message;
+  } wrong[] = {{std::span(many).first(2), "slot 18 (no_op): takes 3 arguments, got 2"},
+               {many, "slot 18 (no_op): takes 3 arguments, got 9"}};
+  for (const auto& w : wrong) {
+    try {
+      host.call(Slot::no_op, w.args);
+      ADD_FAILURE() << "accepted: " << w.message;
+    } catch (const HostError& e) {
+      EXPECT_STREQ(e.what(), w.message);
+    }
   }
 }
 

@@ -96,7 +96,7 @@ TEST_P(DosboxCompare, DrawsAndReturnsWhatTheNativeRunDoes) {
   options.cpu = host::CpuKind::x86;
   const ScriptResult native =
       run_script(read_text(path), std::filesystem::path(path).parent_path(), options);
-  ASSERT_TRUE(native.ok) << native.failure->what();
+  ASSERT_TRUE(native.ok()) << native.failure->what();
 
   const auto image = host::genuine_image_file();
   const DosScriptResult dos =

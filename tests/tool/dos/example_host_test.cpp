@@ -41,7 +41,7 @@ TEST(ExampleHost, UnderDosItDrawsWhatRunDrawsForItsScene) {
   const std::filesystem::path scene =
       std::filesystem::path(EGADRV_SOURCE_DIR) / "examples/host/scene.egs";
   const ScriptResult r = run_script(read_file(scene), scene.parent_path());
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_TRUE(run["PLANES.BIN"] == planes_output(r.host->machine().adapter))
       << "EXAMPLE.COM and examples/host/scene.egs no longer draw the same planes";
 

@@ -31,7 +31,7 @@ TEST(BothCpus, DemoAndFontSpecimenDrawTheSamePlanesAndResults) {
     ASSERT_FALSE(script.empty());
     const ScriptResult model = run_on(host::CpuKind::model, script);
     const ScriptResult x86 = run_on(host::CpuKind::x86, script);
-    ASSERT_TRUE(model.ok && x86.ok);
+    ASSERT_TRUE(model.ok() && x86.ok());
     EXPECT_EQ(x86.host->cpu_kind(), host::CpuKind::x86);
     EXPECT_EQ(model.output, x86.output);
     EXPECT_TRUE(model.host->machine().adapter.packed_planes() ==

@@ -17,7 +17,7 @@ TEST(DemoScript, IsTheExampleFileAndRunsWithoutFiles) {
   EXPECT_EQ(demo_script(), source);
 
   const ScriptResult r = run_script(demo_script(), std::nullopt);
-  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.ok()) << r.error();
 }
 
 }  // namespace

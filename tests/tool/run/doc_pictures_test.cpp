@@ -45,7 +45,7 @@ TEST(DocPictures, EachCheckedInPictureIsWhatItsScriptDraws) {
     const std::string script = read_file(script_path.string());
     ASSERT_FALSE(script.empty());
     const ScriptResult r = run_script(script, script_path.parent_path());
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.error();
 
     uint32_t width = 0, height = 0;
     const std::vector<uint8_t> grey =

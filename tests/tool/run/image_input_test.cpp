@@ -33,7 +33,7 @@ void put_word(Image& image, size_t at, uint16_t value) {
 
 TEST(ImageInput, TheWrittenImageRunsLikeTheBuiltInOne) {
   const ScriptResult r = run_with_image(built_image(), "init 0xA55B\nno_op 1 2 3\nset_xor_mode\n");
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(r.output, run_script("init 0xA55B\nno_op 1 2 3\nset_xor_mode\n", ".").output);
 }
 
@@ -69,8 +69,8 @@ TEST(ImageInput, EachKindOfBadImageIsReported) {
     Image image = built_image();
     c.damage(image);
     const ScriptResult r = run_with_image(image);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error().rfind(c.error, 0), 0u) << r.error();
   }
 }
 
@@ -88,8 +88,8 @@ TEST(ImageInput, AnInitThatRefusesTheHandshakeIsAnImageError) {
   options.image_name = "drv.exe";
   options.cpu = host::CpuKind::x86;
   const ScriptResult r = run_script("no_op 1 2 3\n", ".", options);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error,
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.error(),
             "drv.exe: driver_init refused the handshake (interface code 0x0000, not 13): no");
   EXPECT_EQ(r.output, "");
 }
@@ -105,8 +105,9 @@ TEST(ImageInput, RandomDamageNeverCrashes) {
       image[random() % (kHeader + 0x200)] = static_cast<uint8_t>(random());
     if (round % 5 == 0) image.resize(random() % image.size());
     const ScriptResult r = run_with_image(image, "init 0xA55B\nno_op 1 2 3\ncall 48\n");
-    if (!r.ok) {
-      EXPECT_TRUE(r.error.starts_with("drv.exe: ") || r.error.starts_with("s.egs:")) << r.error;
+    if (!r.ok()) {
+      EXPECT_TRUE(r.error().starts_with("drv.exe: ") || r.error().starts_with("s.egs:"))
+          << r.error();
     }
   }
 }

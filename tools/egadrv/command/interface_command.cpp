@@ -20,7 +20,7 @@ namespace {
 // built-in script, as docs/coordinates.png is.
 std::string coordinates_picture() {
   const ScriptResult r = run_script(coordinates_script(), std::nullopt);
-  if (!r.ok) throw ToolError::internal("the coordinate picture's script failed: " + r.error);
+  if (!r.ok()) throw ToolError::internal("the coordinate picture's script failed: " + r.error());
   return png_output(r.host->machine().adapter, false);
 }
 

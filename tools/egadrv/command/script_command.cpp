@@ -73,7 +73,7 @@ int run_script_command(const ScriptCommandOptions& o, std::string_view script,
   const bool output_on_stdout = has_standard_output(output_paths(o));
   std::ostream& lines = output_on_stdout ? err : out;
   if (print_output) lines << result.output << std::flush;
-  if (!result.ok) throw *result.failure;
+  if (result.failure) throw *result.failure;
   if (!output_on_stdout) finish_standard_output(out);
 
   const pcmodel::Machine& machine = result.host->machine();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "egadrv/run/script_runner.h"
+#include "egadrv/run/run_script.h"
 #include "host/host.h"
 #include "pcmodel/memory.h"
 

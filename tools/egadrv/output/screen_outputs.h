@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "egadrv/run/script_runner.h"
+#include "egadrv/run/run_script.h"
 #include "pcmodel/ega_adapter.h"
 #include "pcmodel/memory.h"
 #include "pcmodel/trace.h"

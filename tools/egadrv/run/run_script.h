@@ -1,18 +1,61 @@
 #pragma once
 
+// Running a host script: the parsed statements through the host, slot call
+// by slot call, and the lines each prints.
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "egadrv/run/script_runner.h"
+#include "driver/frame/entry_table.h"
+#include "egadrv/script/script.h"
 #include "egadrv/tool_error.h"
 #include "host/host.h"
 
 namespace egadrv::tool {
+
+// What a slot wrote through one out pointer: a word, a byte, or the three
+// words of a RowCaptureInfo.
+struct OutValue {
+  SlotArg arg;
+  uint16_t words[3] = {};
+};
+
+// Where the last row capture of a run left its scan lines, as the slot
+// reported them, and how many it took.
+struct CapturedRows {
+  uint16_t offset = 0;
+  uint16_t segment = 0;
+  uint16_t bytes_per_row = 0;
+  uint16_t rows = 0;
+};
+
+// Reads back what a slot wrote through an out pointer at `at`.
+OutValue read_out(const pcmodel::Memory& memory, const SlotArg& arg, FarPtr at);
+
+// Appends the lines the driver printed through DOS, console[from..], as
+// "dos: TEXT" lines (CR LF or LF ends a line).
+void console_lines(const std::string& console, size_t from, std::string& out);
+
+// The line a slot call prints: "NAME -> RESULT FIELD=VALUE ...", or nothing
+// (an empty string) for a slot without result and out pointers.
+std::string result_line(const SlotInfo& info, host::CallResult result,
+                        std::span<const OutValue> outs);
+// "init -> PARAGRAPHS interface_code=... device_word=...".
+std::string init_line(const host::InitResult& init);
+
+// Runs a parsed script on `host`, appending the lines it prints to `out`.
+// Unless the script starts with `init`, the quiet handshake runs first.
+// Throws ScriptError at the statement the host or the CPU refused, and
+// host::ImageError when the quiet handshake fails.
+// The last row capture, if any, goes to *capture.
+void run_statements(const Script& script, host::Host& host, std::string& out,
+                    std::optional<CapturedRows>* capture = nullptr);
 
 struct RunOptions {
   std::string script_name = "script";  // FILE in "FILE:LINE:COL: message"
@@ -26,17 +69,18 @@ struct RunOptions {
 };
 
 struct ScriptResult {
-  bool ok = false;
   std::string output;  // the lines the statements printed, also when a later one failed
-  // When not ok: what went wrong, and its line as the user sees it,
-  // "FILE:LINE:COL: message" or "IMAGE: message".
+  // What stopped the run, its what() the line the user sees,
+  // "FILE:LINE:COL: message" or "IMAGE: message"; empty when all of it ran.
   std::optional<ToolError> failure;
-  std::string error;
   // The machine after the run; empty when the script did not parse or the
   // image did not load.
   std::unique_ptr<host::Host> host;
   // The last rows a capture_rows call reported, if the script made one.
   std::optional<CapturedRows> capture;
+
+  bool ok() const { return !failure; }
+  std::string error() const { return failure ? failure->what() : std::string(); }
 };
 
 // Parses the whole script, then loads the image and runs the script through

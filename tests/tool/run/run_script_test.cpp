@@ -1,11 +1,10 @@
-#include "egadrv/run/script_runner.h"
+#include "egadrv/run/run_script.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "driver/interface/slot_id.h"
-#include "egadrv/run/run_script.h"
 #include "host/image_layout.h"
 #include "host/mz_image.h"
 #include "tool/tool_test_support.h"
@@ -75,7 +74,7 @@ TEST(ResultLine, PrintsTheResultThenEachOutPointerByItsName) {
 
 TEST(RunScript, InitPrintsTheLoadRequestAndWhatTheDriverPrinted) {
   const ScriptResult r = run_script("init 0xA55B\nno_op 1 2 3\ncall 48\nset_or_mode\n", ".");
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok()) << r.error();
   const std::string segment = hex(r.host->load_segment());
   EXPECT_EQ(r.output, "init -> 0x0452 interface_code=0x000d table_offset=0x0073 table_segment=0x" +
                           segment +
@@ -85,7 +84,7 @@ TEST(RunScript, InitPrintsTheLoadRequestAndWhatTheDriverPrinted) {
 
 TEST(RunScript, WithoutInitTheQuietHandshakeRunsFirst) {
   const ScriptResult r = run_script("no_op 1 2 3\n", ".", traced());
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(r.output, "");
   EXPECT_TRUE(r.host->initialised());
   EXPECT_TRUE(r.host->machine().trace.events().empty());  // 0xA55A asks for no notice
@@ -94,7 +93,7 @@ TEST(RunScript, WithoutInitTheQuietHandshakeRunsFirst) {
 
 TEST(RunScript, TraceRecordsTheHandshakeCalls) {
   const ScriptResult r = run_script("init 0xA55B\nset_xor_mode\n", ".", traced());
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok()) << r.error();
   std::vector<std::string> lines;
   for (const auto& event : r.host->machine().trace.events())
     lines.push_back(pcmodel::Trace::format(event));
@@ -115,15 +114,15 @@ TEST(RunScript, AHostRefusalIsReportedAtItsStatementAfterTheStatementsBefore) {
   RunOptions options = named("s.egs");
   options.image = file;
   const ScriptResult r = run_script("init 0xA55B\n\n   no_op 1 2 3\nset_or_mode\n", ".", options);
-  EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(r.error.starts_with("s.egs:3:4: slot 18 (no_op): no driver code at ")) << r.error;
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.error().starts_with("s.egs:3:4: slot 18 (no_op): no driver code at ")) << r.error();
   EXPECT_NE(r.output.find("init -> 0x0452"), std::string::npos);
 }
 
 TEST(RunScript, AParseErrorRunsNothing) {
   const ScriptResult r = run_script("init 0xA55B\nno_op 1 2\n", ".", named("s.egs"));
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, "s.egs:2:1: no_op takes 3 arguments (a b c), got 2");
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), "s.egs:2:1: no_op takes 3 arguments (a b c), got 2");
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(r.host, nullptr);
 }
