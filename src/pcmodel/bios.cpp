@@ -18,8 +18,10 @@ constexpr EgaRegisters make_mode_0f_registers() {
   copy_bytes(r.sequencer, {0x03, 0x01, 0x0F, 0x00, 0x06});
   // Set/Reset, Enable Set/Reset, Colour Compare, Function Select, Read Map
   // Select, Mode, Miscellaneous (graphics at A000 for 64 KiB), Colour Don't
-  // Care, Bit Mask.
-  copy_bytes(r.graphics, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x05, 0xFF});
+  // Care (all four planes compared, as DOSBox's BIOS leaves it: a program
+  // that reads in read mode 1 without setting it gets what it gets there),
+  // Bit Mask.
+  copy_bytes(r.graphics, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF});
   // 350 lines, monochrome addresses (3Bx), video memory enabled.
   r.misc_output = 0xA2;
   copy_bytes(r.crtc, {0x60, 0x4F, 0x56, 0x1A, 0x50, 0xE0, 0x70, 0x1F, 0x00, 0x00, 0x00, 0x00, 0x00,

@@ -42,7 +42,7 @@ class Bios {
   // Every register of the adapter as a set of mode 0x0F leaves it on a
   // 256 KiB adapter: the CPU interface ready for plain writes (write mode 0,
   // read mode 0, rotate 0, replace, no Set/Reset, Bit Mask 0xFF, Map Mask
-  // all planes, Colour Don't Care planes 0 and 2), and the display side as
+  // all planes, Colour Don't Care all planes), and the display side as
   // the mode's parameters program it.
   static const EgaRegisters& mode_0f_registers();
   void select_page(uint8_t page);                           // 05h

@@ -34,22 +34,25 @@ TEST(Bios, ModeSetClearsPlanesAndLeavesModeSetRegisters) {
   EXPECT_EQ(ega.mode(), 0);
   EXPECT_EQ(ega.bit_mask(), 0xFF);
   EXPECT_EQ(ega.enable_set_reset(), 0);
-  EXPECT_EQ(ega.color_dont_care(), 0x05);
+  EXPECT_EQ(ega.color_dont_care(), 0x0F);
   EXPECT_EQ(ega.latches(), 0x5A5A5A5Au);
   for (uint32_t o = 0; o < EgaAdapter::kOffsets; ++o)
     ASSERT_EQ(ega.packed(static_cast<uint16_t>(o)), 0u) << o;
   EXPECT_EQ(bios.get_mode().mode, 0x0F);
 
-  // A plain write reaches every plane unchanged; read mode 1 compares planes
-  // 0 and 2 only.
+  // A plain write reaches every plane unchanged; read mode 1 compares all
+  // four planes.
   ega.write(0, 0xA5);
   EXPECT_EQ(ega.packed(0), 0xA5A5A5A5u);
   ega.out(seq_index_port, seq_map_mask);
   ega.out(seq_data_port, 0x0A);
-  ega.write(0, 0x00);
+  ega.write(0, 0x0F);  // planes A5 0F A5 0F
   ega.out(gc_index_port, gc_mode);
   ega.out(gc_data_port, read_mode_bit);
-  EXPECT_EQ(ega.read(0), 0x5A);
+  EXPECT_EQ(ega.read(0), 0x50);  // colour 0
+  ega.out(gc_index_port, gc_color_compare);
+  ega.out(gc_data_port, 0x05);
+  EXPECT_EQ(ega.read(0), 0xA0);
 }
 
 TEST(Bios, BitSevenKeepsMemoryAndIsReportedBack) {

@@ -128,3 +128,79 @@ TEST(EgaAdapterRun, TracedRunRecordsEachReadAndWrite) {
 
 }  // namespace
 }  // namespace egadrv::pcmodel
+
+namespace egadrv::pcmodel {
+namespace {
+
+// The fast paths (the plain write, the read-write pair, runs in all their
+// shapes) against the plain path: with the trace on, the adapter carries
+// out every access one by one through its general write. Random register
+// programs over every register, biased towards the settings the fast
+// paths take, with reads, writes, pairs and runs between them.
+TEST(EgaAdapterFastPaths, EqualThePlainPathOnRandomPrograms) {
+  std::mt19937 rng(2024);
+  const auto byte = [&] { return static_cast<uint8_t>(rng()); };
+  for (int program = 0; program < 40; ++program) {
+    SCOPED_TRACE(testing::Message() << "program " << program);
+    Trace fast_trace, plain_trace;
+    EgaAdapter fast(fast_trace), plain(plain_trace);
+    plain_trace.set_enabled(true);
+    for (uint32_t o = 0; o < EgaAdapter::kOffsets; o += 1 + rng() % 5)
+      for (int p = 0; p < 4; ++p) {
+        const uint8_t v = byte();
+        fast.set_plane_byte(p, static_cast<uint16_t>(o), v);
+        plain.set_plane_byte(p, static_cast<uint16_t>(o), v);
+      }
+    for (int op = 0; op < 400; ++op) {
+      const auto offset = static_cast<uint16_t>(rng() % 8 == 0 ? 65530 + rng() % 6 : rng());
+      const uint8_t value = byte();
+      switch (rng() % 6) {
+        case 0: {  // a register, often one of the settings the fast paths need
+          static constexpr uint8_t kIndices[] = {0, 1, 2, 3, 4, 5, 7, 8};
+          const uint8_t index = kIndices[rng() % std::size(kIndices)];
+          uint8_t v = byte();
+          if (rng() % 2) {  // no rotation, a full Bit Mask, no Set/Reset
+            if (index == gc_function_select) v &= function_xor;
+            if (index == gc_bit_mask) v = bit_mask_all;
+            if (index == gc_enable_set_reset || index == gc_mode) v &= 0xF0;
+          }
+          const bool map_mask_too = rng() % 3 == 0;
+          for (EgaAdapter* a : {&fast, &plain}) {
+            a->out(gc_index_port, index);
+            a->out(gc_data_port, v);
+            if (map_mask_too) {
+              a->out(seq_index_port, seq_map_mask);
+              a->out(seq_data_port, value);
+            }
+          }
+          break;
+        }
+        case 1:
+          ASSERT_EQ(fast.read(offset), plain.read(offset));
+          break;
+        case 2:
+          fast.write(offset, value);
+          plain.write(offset, value);
+          break;
+        case 3:
+          fast.read_write(offset, value);
+          plain.read_write(offset, value);
+          break;
+        default: {
+          const auto count = static_cast<uint16_t>(rng() % 4 == 0 ? rng() % 3000 : rng() % 90);
+          const uint16_t strides[] = {1, 80, 0, 65535, static_cast<uint16_t>(rng())};
+          const uint16_t stride = strides[rng() % std::size(strides)];
+          fast.read_write_run(offset, count, stride, value);
+          plain.read_write_run(offset, count, stride, value);
+          break;
+        }
+      }
+      ASSERT_EQ(fast.latches(), plain.latches()) << "op " << op;
+    }
+    ASSERT_TRUE(fast.packed_planes() == plain.packed_planes());
+    EXPECT_EQ(fast.accesses(), plain.accesses());
+  }
+}
+
+}  // namespace
+}  // namespace egadrv::pcmodel

@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include "driver/platform/bit_block.h"
 #include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
 #include "driver/platform/glyph_rows.h"
@@ -24,11 +25,13 @@ concept SameType = __is_same(T, U);
 // block, print a "$" string. BIOS video: get mode and page, set mode, select
 // page, set cursor position. Memory: bytes and words at (segment, offset),
 // the offset wrapping within its segment, and a zero-terminated string's
-// bytes copied out (host_string.h). The image: the paragraph its code runs
+// bytes copied out (host_string.h), an 8 x 8 pixel block turned between
+// two far buffers (bit_block.h). The image: the paragraph its code runs
 // at and where it keeps its parts.
 template <class P>
 concept PcPlatform = requires(P& pc, const P& c, uint16_t word, uint8_t byte, FarPtr far,
-                              const LineWalk& walk, const GlyphRows& glyph, uint8_t* to) {
+                              const LineWalk& walk, const GlyphRows& glyph, uint8_t* to,
+                              const BitBlockTurn& block) {
   { pc.vram_read(word) } -> SameType<uint8_t>;
   { pc.vram_write(word, byte) } -> SameType<void>;
   { pc.vram_read_write(word, byte) } -> SameType<void>;
@@ -53,6 +56,7 @@ concept PcPlatform = requires(P& pc, const P& c, uint16_t word, uint8_t byte, Fa
   { c.peek_string(far, byte, to) } -> SameType<uint8_t>;
   { pc.poke8(word, word, byte) } -> SameType<void>;
   { pc.poke16(word, word, word) } -> SameType<void>;
+  { pc.far_turn_bit_block(block) } -> SameType<void>;
 
   { c.code_segment() } -> SameType<uint16_t>;
   { c.image_places() } -> SameType<ImagePlaces>;

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 
+#include "egadrv/output/descriptor_buffer.h"
 #include "egadrv/output/signal_cleanup.h"
 #include "egadrv/tool_error.h"
 
@@ -53,6 +55,20 @@ Errno through_links(std::filesystem::path& path) {
   }
 }
 
+// The temporary for target `index` beside `path`: ".NAME.PID.INDEX.tmp",
+// with NAME cut short where the whole would pass the longest name the
+// folder takes (the target's own name may be as long as that).
+std::string temporary_name(const std::filesystem::path& path, size_t index) {
+  const std::string suffix =
+      "." + std::to_string(::getpid()) + "." + std::to_string(index) + ".tmp";
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const size_t room = longest > 0 ? static_cast<size_t>(longest) : NAME_MAX;
+  std::string name = path.filename().string();
+  if (1 + name.size() + suffix.size() > room) name.resize(room - 1 - suffix.size());
+  return "." + name + suffix;
+}
+
 // How `file` is written and where; on a failure the error number.
 Errno plan(const std::string& file, size_t index, Target& target) {
   if (file == standard_output_name) {
@@ -72,9 +88,7 @@ Errno plan(const std::string& file, size_t index, Target& target) {
     return 0;
   }
   target.way = Way::replaced;
-  const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
-                           std::to_string(index) + ".tmp";
-  target.temporary = (path.parent_path() / name).string();
+  target.temporary = (path.parent_path() / temporary_name(path, index)).string();
   return 0;
 }
 
@@ -107,7 +121,12 @@ Errno write_stream(std::ostream& stream, const std::string& bytes) {
   errno = 0;
   stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (stream.flush()) return 0;
-  // The stream keeps no reason; the failed write below it left one in errno.
+  // The stream keeps no reason. The tool's standard output keeps the first
+  // one (an earlier write may have failed: the stream, bad since, made no
+  // system call now); for another stream the failed write below it left
+  // one in errno.
+  if (const auto* buffer = dynamic_cast<const DescriptorBuffer*>(stream.rdbuf()))
+    if (buffer->error() != 0) return buffer->error();
   return errno != 0 ? errno : EIO;
 }
 
@@ -164,12 +183,49 @@ void write_output_files(const std::vector<OutputFile>& files, std::ostream& stan
   }
 }
 
+namespace {
+
+// What an output's name stands for, so that two names of one file compare
+// equal (a name and "./name", a symbolic link and its target, a relative
+// and an absolute path, a hard link): through any symbolic links, the
+// file's device and inode when it exists, or else its folder's and its own
+// name. A name whose place cannot be looked up stands for itself; writing
+// it reports why.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;  // a file not made yet: its name in that folder; else "", or the whole path
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identity(const std::string& file) {
+  if (file == standard_output_name) return {0, 0, file};
+  std::filesystem::path path(file);
+  if (through_links(path) != 0) return {0, 0, file};
+  struct stat status;
+  if (::stat(path.c_str(), &status) == 0) return {status.st_dev, status.st_ino, ""};
+  if (errno != ENOENT) return {0, 0, file};
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  if (path.filename().empty() || ::stat(folder.c_str(), &status) != 0) return {0, 0, file};
+  return {status.st_dev, status.st_ino, path.filename().string()};
+}
+
+}  // namespace
+
 void check_output_names(const std::vector<std::string>& paths) {
-  for (auto p = paths.begin(); p != paths.end(); ++p) {
-    if (std::find(paths.begin(), p, *p) == p) continue;
-    if (*p == standard_output_name)
+  std::vector<FileIdentity> seen;
+  for (const std::string& p : paths) {
+    const FileIdentity id = identity(p);
+    const auto same = std::ranges::find(seen, id);
+    if (same == seen.end()) {
+      seen.push_back(id);
+      continue;
+    }
+    if (p == standard_output_name)
       throw ToolError::usage("only one output can go to standard output ('-')");
-    throw ToolError::usage("'" + *p + "' given for two outputs");
+    const std::string& other = paths[static_cast<size_t>(same - seen.begin())];
+    if (other == p) throw ToolError::usage("'" + p + "' given for two outputs");
+    throw ToolError::usage("'" + other + "' and '" + p + "' are one file, given for two outputs");
   }
 }
 
