@@ -16,7 +16,7 @@ struct RowOffsets {
 constexpr RowOffsets make_row_offsets() {
   RowOffsets table{};
   for (uint16_t y = 0; y < screen_rows; ++y)
-    table.entry[y] = static_cast<uint16_t>(80 * y);
+    table.entry[y] = static_cast<uint16_t>(bytes_per_row * y);
   return table;
 }
 

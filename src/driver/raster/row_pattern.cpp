@@ -1,5 +1,6 @@
 #include "driver/raster/row_pattern.h"
 
+#include "driver/base/span.h"
 #include "driver/base/word.h"
 #include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
@@ -13,12 +14,10 @@ namespace egadrv {
 // last byte whose pixels are all in the run is a whole byte of it.
 RowPattern row_pattern(int16_t x1, int16_t x2, uint8_t flip) {
   RowPattern p{};
-  if (x1 > x2) {
-    swap_values(x1, x2);
-  }
-  if (x1 > max_x || x2 < 0) return p;
-  x1 = clamp<int16_t>(x1, 0, max_x);
-  x2 = clamp<int16_t>(x2, 0, max_x);
+  Span run{};
+  if (!cut_span_to_bounds(x1, x2, 0, max_x, run)) return p;
+  x1 = run.first;
+  x2 = run.last;
   p.flip = flip;
   p.column = static_cast<uint16_t>(x1 >> 3);
   const uint16_t lead = static_cast<uint16_t>(x1 & 7), tail = static_cast<uint16_t>(x2 & 7);

@@ -1,5 +1,6 @@
 #include "driver/state/clipped_line.h"
 
+#include "driver/base/span.h"
 #include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/raster/draw_mode.h"
@@ -13,20 +14,13 @@
 namespace egadrv {
 namespace {
 
-// Clips the run a..b of one axis (in either order) to lo..hi, ordered
-// ascending. Over an inverted window (lo above hi) a run that spans it
-// would come out clamped with its ends reversed: such a window holds no
-// point, so the run is refused.
+// An axis-parallel line's run, in either order, cut to the window's run
+// and ordered ascending.
 bool clamp_run(int16_t a, int16_t b, int16_t lo, int16_t hi, int16_t& first, int16_t& last) {
-  if (a > b) {
-    swap_values(a, b);
-  }
-  if (a > hi || b < lo) return false;
-  if (a < lo) a = lo;
-  if (b > hi) b = hi;
-  if (a > b) return false;
-  first = a;
-  last = b;
+  Span run{};
+  if (!cut_span_in_window(a, b, lo, hi, run)) return false;
+  first = run.first;
+  last = run.last;
   return true;
 }
 
