@@ -5,6 +5,7 @@
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/row_capture.h"
 #include "driver/state/zoom_table.h"
+#include "pc/dos_services.h"
 
 namespace egadrv {
 namespace {
@@ -12,10 +13,9 @@ namespace {
 constexpr uint16_t largest_block_query = 0xFF00;
 constexpr uint8_t graphics_mode = 0x0F;
 constexpr uint8_t error_none = 0;
-constexpr uint8_t error_no_memory = 8;  // DOS's code for "insufficient memory"
 // A ZoomTable that cannot be had is reported as lack of memory, whatever
 // DOS said.
-constexpr uint8_t error_zoom_table = error_no_memory;
+constexpr uint8_t error_zoom_table = dos_error_insufficient_memory;
 
 void write_error(Driver& d, FarPtr error, uint8_t code) {
   d.pc.poke8(error.segment, error.offset, code);
@@ -31,7 +31,7 @@ DosResult allocate_at_top(Driver& d, uint16_t paragraphs) {
     // the largest block is unknown, so the block goes back and the request
     // fails as for lack of memory.
     pc.dos_free(query.value);
-    return DosResult{false, error_no_memory, 0};
+    return DosResult{false, dos_error_insufficient_memory, 0};
   }
   // The spacer takes the largest free area but for p + 2 paragraphs: the
   // block's memory control block, its p paragraphs, and the control block of

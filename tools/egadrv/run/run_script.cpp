@@ -7,6 +7,7 @@
 
 #include "driver/frame/load_request.h"
 #include "driver/raster/row_capture.h"
+#include "ega/screen.h"
 #include "egadrv/run/call_placement.h"
 #include "egadrv/run/host_data.h"
 #include "egadrv/script/script_parser.h"
@@ -103,8 +104,18 @@ void run_call(const Statement& s, host::Host& host, std::string& out,
     outs.push_back(read_out(host.machine().memory, arg, at));
     if (capture && arg.kind == ArgKind::capture_out) {
       const OutValue& info_words = outs.back();
-      *capture = CapturedRows{info_words.words[0], info_words.words[1], info_words.words[2],
-                              captured_row_count(s, info)};
+      CapturedRows rows{info_words.words[0],
+                        info_words.words[1],
+                        info_words.words[2],
+                        captured_row_count(s, info),
+                        {}};
+      if (rows.segment != 0) {
+        rows.bytes.resize(size_t{rows.rows} * bytes_per_row);
+        for (size_t i = 0; i < rows.bytes.size(); ++i)
+          rows.bytes[i] =
+              host.machine().memory.read8(rows.segment, static_cast<uint16_t>(rows.offset + i));
+      }
+      *capture = std::move(rows);
     }
   }
   const std::string line = result_line(info, result, outs);

@@ -27,12 +27,15 @@ struct OutValue {
 };
 
 // Where the last row capture of a run left its scan lines, as the slot
-// reported them, and how many it took.
+// reported them, how many it took, and their bytes as the call left them
+// (later calls may use the WorkBuffer for other work: a span fill, an
+// image transform).
 struct CapturedRows {
   uint16_t offset = 0;
   uint16_t segment = 0;
   uint16_t bytes_per_row = 0;
   uint16_t rows = 0;
+  std::vector<uint8_t> bytes;  // rows lines of 80 bytes, copied right after the call
 };
 
 // Reads back what a slot wrote through an out pointer at `at`.
