@@ -8,14 +8,15 @@ cd "$(dirname "$0")/.."
 status=0
 
 # Only the compiler's freestanding headers, the driver's own and the
-# adapter's facts in src/ega (which the model shares).
-bad_includes=$(grep -rn --include='*.h' --include='*.cpp' -E '^\s*#\s*include' src/driver src/image src/ega \
-  | grep -v -E '#\s*include\s*(<stdint\.h>|<stddef\.h>|"driver/|"ega/)' \
+# facts of the adapter and the PC in src/ega and src/pc (which the model
+# shares).
+bad_includes=$(grep -rn --include='*.h' --include='*.cpp' -E '^\s*#\s*include' src/driver src/image src/ega src/pc \
+  | grep -v -E '#\s*include\s*(<stdint\.h>|<stddef\.h>|"driver/|"ega/|"pc/)' \
   | grep -v -E '^src/driver/platform/pc_model\.h:' || true)
 if [ -n "$bad_includes" ]; then
   echo "driver includes a hosted header:"; echo "$bad_includes"; status=1
 fi
-floats=$(grep -rn --include='*.h' --include='*.cpp' -E '\b(float|double)\b' src/driver src/image src/ega || true)
+floats=$(grep -rn --include='*.h' --include='*.cpp' -E '\b(float|double)\b' src/driver src/image src/ega src/pc || true)
 if [ -n "$floats" ]; then
   echo "driver uses floating point:"; echo "$floats"; status=1
 fi

@@ -6,6 +6,7 @@
 
 #include "driver/frame/entry_table.h"
 #include "host/hex_text.h"
+#include "pc/dos_services.h"
 
 namespace egadrv::host {
 namespace {
@@ -163,8 +164,10 @@ std::optional<std::string> Lockstep::call_logs_difference(Host& model, bool init
     pcmodel::Dos::Call b = theirs[twin_marks_.dos_calls + i];
     // Each image resizes its block to its own size; the text printed is
     // compared below, wherever it lies.
-    if (init && a.ah == 0x4A && b.ah == 0x4A) a.inputs[1] = b.inputs[1] = 0;
-    if (a.ah == 0x09 && b.ah == 0x09) a.inputs[0] = a.inputs[1] = b.inputs[0] = b.inputs[1] = 0;
+    if (init && a.ah == dos_resize_memory && b.ah == dos_resize_memory)
+      a.inputs[1] = b.inputs[1] = 0;
+    if (a.ah == dos_print_string && b.ah == dos_print_string)
+      a.inputs[0] = a.inputs[1] = b.inputs[0] = b.inputs[1] = 0;
     if (!(a == b))
       return "DOS call " + std::to_string(i + 1) + " differs: model AH=" + hex_text(a.ah, 2) + " " +
              hex_text(a.inputs[0], 4) + " " + hex_text(a.inputs[1], 4) +

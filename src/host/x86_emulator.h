@@ -22,8 +22,6 @@ constexpr uint32_t kHighMemorySize = 0x10000;
 constexpr uint8_t kHlt = 0xF4;
 constexpr uint8_t kPushf = 0x9C;
 constexpr uint8_t kIntOpcode = 0xCD;
-constexpr uint8_t kBiosVideo = 0x10;
-constexpr uint8_t kDos = 0x21;
 
 inline uint32_t linear(uint16_t segment, uint16_t offset) {
   return pcmodel::Memory::linear(segment, offset);

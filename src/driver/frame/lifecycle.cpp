@@ -5,6 +5,7 @@
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/row_capture.h"
 #include "driver/state/zoom_table.h"
+#include "pc/dos_services.h"
 
 namespace egadrv {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 constexpr uint16_t largest_block_query = 0xFF00;
 constexpr uint8_t graphics_mode = 0x0F;
 constexpr uint8_t error_none = 0;
-constexpr uint8_t error_zoom_table = 8;
+constexpr uint8_t error_zoom_table = dos_error_insufficient_memory;
 
 void write_error(Driver& d, FarPtr error, uint8_t code) {
   d.pc.poke8(error.segment, error.offset, code);
@@ -28,7 +29,7 @@ DosResult allocate_at_top(Driver& d, uint16_t paragraphs) {
     // the largest block is unknown, so the block goes back and the request
     // fails as for lack of memory.
     pc.dos_free(query.value);
-    return DosResult{false, 8, 0};
+    return DosResult{false, dos_error_insufficient_memory, 0};
   }
   const uint16_t spacer_size = static_cast<uint16_t>(query.largest - paragraphs - 2);
   const DosResult spacer = pc.dos_allocate(spacer_size);

@@ -12,6 +12,8 @@
 #include "driver/platform/platform_contract.h"
 #include "driver/platform/word_pairs.h"
 #include "ega/registers.h"
+#include "pc/bios_video.h"
+#include "pc/dos_services.h"
 
 // Symbols of the image's link (src/image/image.ld): its entry table, its
 // sign-on notice, and the paragraphs from its first byte to its end, private
@@ -188,8 +190,12 @@ class Pc {
     out_pair(gc_index_port, index, value);
   }
 
+  // The interrupt instructions below spell their vectors out: an asm
+  // operand for them changes how the compiler lays the code out.
+  static_assert(dos_interrupt == 0x21 && bios_video_interrupt == 0x10);
+
   DosResult dos_allocate(uint16_t paragraphs) {
-    uint16_t ax = 0x4800, bx = paragraphs;
+    uint16_t ax = dos_allocate_memory << 8, bx = paragraphs;
     uint8_t failed;
     // in: AH = 48h, BX the paragraphs; out: AX the block or the error code,
     // BX the largest free block on failure, the carry flag (set: failed).
@@ -197,12 +203,12 @@ class Pc {
     return failed ? DosResult{false, ax, bx} : DosResult{true, ax, 0};
   }
   void dos_free(uint16_t segment) {
-    uint16_t ax = 0x4900;
+    uint16_t ax = dos_free_memory << 8;
     // in: AH = 49h, ES the block; out: AX (an error code, ignored).
     __asm__ volatile("movw %1, %%es\n\tint $0x21" : "+a"(ax) : "r"(segment) : "cc", "memory");
   }
   DosResult dos_resize(uint16_t segment, uint16_t paragraphs) {
-    uint16_t ax = 0x4A00, bx = paragraphs;
+    uint16_t ax = dos_resize_memory << 8, bx = paragraphs;
     uint8_t failed;
     // in: AH = 4Ah, ES the block, BX its new size; out: AX the error code and
     // BX the largest size possible on failure, the carry flag (set: failed).
@@ -213,7 +219,7 @@ class Pc {
     return failed ? DosResult{false, ax, bx} : DosResult{true, segment, 0};
   }
   void dos_print(FarPtr text) {
-    uint16_t ax = 0x0900;
+    uint16_t ax = dos_print_string << 8;
     // in: AH = 09h, DS:DX the text (DS saved and put back around the call);
     // out: AL (changed by DOS).
     __asm__ volatile("pushw %%ds\n\tmovw %2, %%ds\n\tint $0x21\n\tpopw %%ds"
@@ -223,19 +229,20 @@ class Pc {
   }
 
   VideoModeAndPage bios_get_mode() {
-    uint16_t ax = 0x0F00, bx = 0;
+    uint16_t ax = bios_get_video_mode << 8, bx = 0;
     // in: AH = 0Fh; out: AL the mode, AH the columns, BH the page.
     __asm__ volatile("int $0x10" : "+a"(ax), "+b"(bx) : : "cc", "memory");
     return {static_cast<uint8_t>(ax), static_cast<uint8_t>(bx >> 8)};
   }
   void bios_set_mode(uint8_t mode) {
-    int10(static_cast<uint16_t>(0x0000 | mode), 0, 0);
+    int10(static_cast<uint16_t>(bios_set_video_mode << 8 | mode), 0, 0);
   }
   void bios_select_page(uint8_t page) {
-    int10(static_cast<uint16_t>(0x0500 | page), 0, 0);
+    int10(static_cast<uint16_t>(bios_select_display_page << 8 | page), 0, 0);
   }
   void bios_set_cursor(uint8_t page, uint8_t row, uint8_t col) {
-    int10(0x0200, static_cast<uint16_t>(page << 8), static_cast<uint16_t>((row << 8) | col));
+    int10(bios_set_cursor_position << 8, static_cast<uint16_t>(page << 8),
+          static_cast<uint16_t>((row << 8) | col));
   }
 
   uint8_t peek8(uint16_t segment, uint16_t offset) const {
