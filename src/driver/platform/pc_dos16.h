@@ -10,6 +10,7 @@
 #include "driver/platform/image_places.h"
 #include "driver/platform/line_walk.h"
 #include "driver/platform/platform_contract.h"
+#include "driver/platform/word_pairs.h"
 #include "ega/registers.h"
 #include "pc/bios_video.h"
 #include "pc/dos_services.h"
@@ -349,6 +350,48 @@ class Pc {
           [source_rows] "m"(t.source_rows), [target_segment] "m"(t.target_segment),
           [target_stride] "m"(t.target_stride), [target_rows] "m"(t.target_rows)
         : "eax", "ebx", "ecx", "edx", "cc", "memory");
+  }
+
+  // Both pairs operations keep ES on the segment for their whole run.
+  void far_fill_word_pairs(uint16_t segment, uint16_t offset, uint16_t count, int16_t first,
+                           int16_t second) {
+    if (count == 0) return;
+    const uint32_t pair = static_cast<uint16_t>(first) | uint32_t{static_cast<uint16_t>(second)}
+                                                             << 16;
+    __asm__ volatile(
+        "movw %[segment], %%es\n"
+        "1:\n\t"
+        "movl %[pair], %%es:(%%di)\n\t"
+        "addw $4, %%di\n\t"
+        "loop 1b"
+        : "+D"(offset), "+c"(count)
+        : [segment] "r"(segment), [pair] "r"(pair)
+        : "memory");
+  }
+  bool far_widen_word_pair(uint16_t segment, uint16_t offset, int16_t from, int16_t to) {
+    uint8_t empty;
+    __asm__ volatile(
+        "movw %[segment], %%es\n\t"
+        "movw %%es:2(%%bx), %%ax\n\t"
+        "cmpw %%ax, %%es:(%%bx)\n\t"
+        "setg %[empty]\n\t"
+        "jg 1f\n\t"
+        "cmpw %%es:(%%bx), %[from]\n\t"
+        "jge 2f\n"
+        "1:\n\t"
+        "movw %[from], %%es:(%%bx)\n"
+        "2:\n\t"
+        "testb %[empty], %[empty]\n\t"
+        "jnz 3f\n\t"
+        "cmpw %%ax, %[to]\n\t"
+        "jle 4f\n"
+        "3:\n\t"
+        "movw %[to], %%es:2(%%bx)\n"
+        "4:"
+        : [empty] "=&q"(empty)
+        : [segment] "r"(segment), "b"(offset), [from] "r"(from), [to] "r"(to)
+        : "ax", "cc", "memory");
+    return empty != 0;
   }
 
   ImagePlaces image_places() const {

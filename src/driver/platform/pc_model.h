@@ -10,6 +10,7 @@
 #include "driver/platform/image_places.h"
 #include "driver/platform/line_walk.h"
 #include "driver/platform/platform_contract.h"
+#include "driver/platform/word_pairs.h"
 #include "ega/registers.h"
 #include "pcmodel/machine.h"
 
@@ -73,6 +74,13 @@ class Pc {
   }
 
   void far_turn_bit_block(const BitBlockTurn& t) { turn_bit_block(*this, t); }
+  void far_fill_word_pairs(uint16_t segment, uint16_t offset, uint16_t count, int16_t first,
+                           int16_t second) {
+    fill_word_pairs(*this, segment, offset, count, first, second);
+  }
+  bool far_widen_word_pair(uint16_t segment, uint16_t offset, int16_t from, int16_t to) {
+    return widen_word_pair(*this, segment, offset, from, to);
+  }
 
   uint16_t code_segment() const { return code_segment_; }
   ImagePlaces image_places() const { return image_places_; }

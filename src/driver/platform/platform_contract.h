@@ -26,12 +26,13 @@ concept SameType = __is_same(T, U);
 // page, set cursor position. Memory: bytes and words at (segment, offset),
 // the offset wrapping within its segment, and a zero-terminated string's
 // bytes copied out (host_string.h), an 8 x 8 pixel block turned between
-// two far buffers (bit_block.h). The image: the paragraph its code runs
+// two far buffers (bit_block.h), runs of word pairs filled and one pair
+// widened (word_pairs.h). The image: the paragraph its code runs
 // at and where it keeps its parts.
 template <class P>
 concept PcPlatform = requires(P& pc, const P& c, uint16_t word, uint8_t byte, FarPtr far,
                               const LineWalk& walk, const GlyphRows& glyph, uint8_t* to,
-                              const BitBlockTurn& block) {
+                              const BitBlockTurn& block, int16_t sword) {
   { pc.vram_read(word) } -> SameType<uint8_t>;
   { pc.vram_write(word, byte) } -> SameType<void>;
   { pc.vram_read_write(word, byte) } -> SameType<void>;
@@ -57,6 +58,8 @@ concept PcPlatform = requires(P& pc, const P& c, uint16_t word, uint8_t byte, Fa
   { pc.poke8(word, word, byte) } -> SameType<void>;
   { pc.poke16(word, word, word) } -> SameType<void>;
   { pc.far_turn_bit_block(block) } -> SameType<void>;
+  { pc.far_fill_word_pairs(word, word, word, sword, sword) } -> SameType<void>;
+  { pc.far_widen_word_pair(word, word, sword, sword) } -> SameType<bool>;
 
   { c.code_segment() } -> SameType<uint16_t>;
   { c.image_places() } -> SameType<ImagePlaces>;

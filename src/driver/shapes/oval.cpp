@@ -71,7 +71,7 @@ bool widest_on_its_scan_line(Driver& d, int16_t y, int16_t t, bool below) {
 // next pair of the same width (the centre and the window stay as they are
 // through one disc).
 struct FillRows {
-  const SpanTable* table;
+  SpanTable* table;
   bool one_per_scan_line;
   int16_t row_s;  // -1 before the first row
   WorldRow row;
@@ -82,10 +82,8 @@ void fill_row_pair(Driver& d, int16_t x, int16_t y, int16_t s, int16_t t, FillRo
   const int16_t left = add16(x, static_cast<int16_t>(-s)), right = add16(x, s);
   const int16_t below = add16(y, t), above = add16(y, static_cast<int16_t>(-t));
   if (fill.table != nullptr) {
-    span_add_point(d, *fill.table, left, below);
-    span_add_point(d, *fill.table, right, below);
-    span_add_point(d, *fill.table, left, above);
-    span_add_point(d, *fill.table, right, above);
+    span_add_run(d, *fill.table, below, left, right);
+    span_add_run(d, *fill.table, above, left, right);
     return;
   }
   // Each row as line(d, left, row, right, row) would draw it.

@@ -58,6 +58,15 @@ int16_t row_of(Driver& d, const SpanTable& t, int16_t j) {
   return static_cast<int16_t>(t.first_row + j);
 }
 
+// Widens entry j to [from, to] and counts it among the entries in use; at
+// divisors other than 1 an entry that was empty also remembers world row y.
+void widen_entry(Driver& d, SpanTable& t, int16_t j, int16_t y, int16_t from, int16_t to) {
+  if (d.pc.far_widen_word_pair(t.segment, left_at(j), from, to) && t.device_rows)
+    write_word(d, t, world_row_at(j), y);
+  if (j < t.used_first) t.used_first = j;
+  if (j > t.used_last) t.used_last = j;
+}
+
 }  // namespace
 
 // Computed without wrap-around, so that a window taller than 32767 rows
@@ -107,14 +116,16 @@ SpanTable span_table(Driver& d, FarPtr work_buffer) {
     }
   }
   t.row_count = static_cast<int16_t>(clamp<int32_t>(count, 0, span_max_rows));
+  t.used_first = span_max_rows;
+  t.used_last = -1;
   return t;
 }
 
-void span_clear(Driver& d, const SpanTable& t) {
-  for (int16_t j = 0; j < t.row_count; ++j) {
-    write_word(d, t, left_at(j), t.empty_left);
-    write_word(d, t, right_at(j), t.empty_right);
-  }
+void span_clear(Driver& d, SpanTable& t) {
+  d.pc.far_fill_word_pairs(t.segment, 0, static_cast<uint16_t>(t.row_count), t.empty_left,
+                           t.empty_right);
+  t.used_first = span_max_rows;
+  t.used_last = -1;
 }
 
 // The first point of a row sets both extents. The empty values alone would
@@ -122,23 +133,16 @@ void span_clear(Driver& d, const SpanTable& t) {
 // lying wholly outside it would keep an extent reaching back to the window
 // edge, which the scan-line fill, cut at the screen and not at the window,
 // would then draw.
-void span_add_point(Driver& d, const SpanTable& t, int16_t x, int16_t y) {
+void span_add_run(Driver& d, SpanTable& t, int16_t y, int16_t from, int16_t to) {
   const int16_t j = entry_of(d, t, y);
-  if (j < 0) return;
-  const int16_t left = read_word(d, t, left_at(j));
-  const int16_t right = read_word(d, t, right_at(j));
-  if (left > right) {
-    write_word(d, t, left_at(j), x);
-    write_word(d, t, right_at(j), x);
-    if (t.device_rows) write_word(d, t, world_row_at(j), y);
-    return;
-  }
-  if (x < left) write_word(d, t, left_at(j), x);
-  if (x > right) write_word(d, t, right_at(j), x);
+  if (j >= 0) widen_entry(d, t, j, y, from, to);
 }
 
-void span_add_segment(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_t x2,
-                      int16_t y2) {
+void span_add_point(Driver& d, SpanTable& t, int16_t x, int16_t y) {
+  span_add_run(d, t, y, x, x);
+}
+
+void span_add_segment(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const int32_t ax = abs32(int32_t{x2} - x1);
   const int32_t ay = abs32(int32_t{y2} - y1);
   if (ax <= ay) {
@@ -162,14 +166,21 @@ void span_add_segment(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int
     }
     const int32_t dy = int32_t{y2} - y1;
     const uint32_t n = static_cast<uint32_t>(ax);
+    // The points of one row lie side by side: each row is widened once.
+    int16_t run_y = y1, run_from = x1;
     for (int32_t x = x1; x <= x2; ++x) {
       const int32_t q = interpolate(static_cast<uint32_t>(x - x1), dy, n);
-      span_add_point(d, t, static_cast<int16_t>(x), static_cast<int16_t>(y1 + q));
+      const int16_t y = static_cast<int16_t>(y1 + q);
+      if (y == run_y) continue;
+      span_add_run(d, t, run_y, run_from, static_cast<int16_t>(x - 1));
+      run_y = y;
+      run_from = static_cast<int16_t>(x);
     }
+    span_add_run(d, t, run_y, run_from, x2);
   }
 }
 
-void span_add_line(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void span_add_line(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const int32_t ax = abs32(int32_t{x2} - x1);
   const int32_t ay = abs32(int32_t{y2} - y1);
   if (ax > ay) {
@@ -180,18 +191,20 @@ void span_add_line(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_
       swap_values(y1, y2);
     }
     const int16_t s = y1 > y2 ? -1 : 1;
-    int16_t x = x1, y = y1;
-    span_add_point(d, t, x, y);
+    // The points of one row lie side by side: each row is widened once.
+    int16_t x = x1, y = y1, run_from = x1;
     while (x < x2) {
       ++x;
       if (dv > 0) {
+        span_add_run(d, t, y, run_from, static_cast<int16_t>(x - 1));
         y = static_cast<int16_t>(y + s);
+        run_from = x;
         dv += ne;
       } else {
         dv += e;
       }
-      span_add_point(d, t, x, y);
     }
+    span_add_run(d, t, y, run_from, x2);
   } else if (ay > ax) {
     const int32_t e = 2 * ax, ne = 2 * ax - 2 * ay;
     int32_t dv = 2 * ax - ay;
@@ -226,8 +239,9 @@ void span_add_line(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_
   }
 }
 
+// Entries outside the range in use are empty: only those in it are read.
 void span_fill_world(Driver& d, const SpanTable& t) {
-  for (int16_t j = 0; j < t.row_count; ++j) {
+  for (int16_t j = t.used_first; j <= t.used_last; ++j) {
     const int16_t left = read_word(d, t, left_at(j));
     const int16_t right = read_word(d, t, right_at(j));
     if (left > right || left > d.draw.clip_xmax || right < d.draw.clip_xmin) continue;
@@ -246,7 +260,7 @@ void span_fill_device(Driver& d, const SpanTable& t) {
     return;
   }
   const DrawState& s = d.draw;
-  for (int16_t j = 0; j < t.row_count; ++j) {
+  for (int16_t j = t.used_first; j <= t.used_last; ++j) {
     const int16_t left = read_word(d, t, left_at(j));
     const int16_t right = read_word(d, t, right_at(j));
     if (left > right) continue;
