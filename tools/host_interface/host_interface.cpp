@@ -8,6 +8,7 @@
 #include "driver/frame/entry_table.h"
 #include "driver/frame/load_request.h"
 #include "driver/raster/row_capture.h"
+#include "host/hex_text.h"
 #include "host_interface/convention.h"
 #include "host_interface/slot_reference.h"
 
@@ -15,9 +16,7 @@ namespace egadrv::host_interface {
 namespace {
 
 std::string hex4(uint16_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04X", value);
-  return text;
+  return host::hex_text(value, 4, host::HexCase::upper);
 }
 
 const char* result_text(ResultKind kind) {
