@@ -95,7 +95,7 @@ void plot_pixel(Raster& r, int16_t x, int16_t y) {
 void raster_line(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   apply_draw_mode(r);
   if (y1 == y2) {
-    if (y_on_screen(y1)) write_row(r.pc, row_offsets.entry[y1], row_pattern(x1, x2, 0x00));
+    if (y_on_screen(y1)) write_row(r.pc, row_start(y1), row_pattern(x1, x2, 0x00));
     return;
   }
   if (x1 == x2) {
