@@ -5,9 +5,9 @@
 
 #include <unicorn/unicorn.h>
 
-#include <cstdio>
 #include <string>
 
+#include "host/hex_text.h"
 #include "host/x86_cpu.h"
 
 namespace egadrv::host::x86 {
@@ -32,16 +32,12 @@ inline uint16_t offset_in(uint16_t segment, uint64_t address) {
   return static_cast<uint16_t>(address - (uint32_t{segment} << 4));
 }
 
+// The names the fault messages use for the host's formats.
 inline std::string where(uint16_t cs, uint16_t ip) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04x:%04x", cs, ip);
-  return text;
+  return far_address_text(cs, ip);
 }
-
 inline std::string hex2(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02xh", value & 0xFF);
-  return text;
+  return hex_h(value & 0xFF, 2);
 }
 
 inline void check(uc_err err, const char* what) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "driver/frame/entry_table.h"
 #include "host/genuine_image.h"
+#include "host/hex_text.h"
 #include "host/host.h"
 
 namespace egadrv::host {
@@ -50,12 +50,6 @@ std::vector<uint8_t> test_image_file() {
   return image.serialize();
 }
 
-std::string hex4(uint16_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04x", value);
-  return text;
-}
-
 std::vector<std::string> trace_lines(const Trace& trace) {
   std::vector<std::string> lines;
   for (const TraceEvent& e : trace.events())
@@ -69,7 +63,7 @@ struct TestImage : ::testing::Test {
     ASSERT_NE(host.x86_cpu(), nullptr);
     host.init(0xA55A);
   }
-  std::string code_at() const { return hex4(host.load_segment()) + ":"; }
+  std::string code_at() const { return hex_digits(host.load_segment(), 4) + ":"; }
   uint16_t slot_offset(uint8_t slot) {
     return host.machine().memory.read16(
         host.load_segment(), static_cast<uint16_t>(host.entry_table().offset + 2 * slot));
@@ -197,7 +191,7 @@ TEST_F(TestImage, FaultsNameTheTrueSegmentAndOffset) {
     const uint16_t procedure = static_cast<uint16_t>(slot_offset(c.slot) + c.bytes_in);
     std::string expected = c.message;
     if (const size_t at = expected.find('@'); at != std::string::npos)
-      expected.replace(at, 1, code_at() + hex4(procedure));
+      expected.replace(at, 1, code_at() + hex_digits(procedure, 4));
     EXPECT_NE(fault_of(c.slot).find(expected), std::string::npos) << fault_of(c.slot);
     EXPECT_NO_THROW(host.call(kGood, {1, 2, 3}));
   }

@@ -60,6 +60,8 @@ void raster_clear_rect(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2
 
 void raster_fill_rect(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (out_of_order(x1, y1, x2, y2)) return;
+  // One pixel wide: the vertical line between the corners, drawn as a line
+  // (its own set-up, one byte per scan line).
   if (x1 == x2) {
     raster_line(r, x1, y1, x2, y2);
     return;
