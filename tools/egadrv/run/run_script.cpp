@@ -246,4 +246,12 @@ ScriptResult run_script(std::string_view text, const std::optional<std::filesyst
   return result;
 }
 
+std::optional<ToolError> check_image(std::string_view image_file, const std::string& image_name) {
+  RunOptions options;
+  options.image = std::vector<uint8_t>(image_file.begin(), image_file.end());
+  options.image_name = image_name;
+  options.cpu = host::CpuKind::x86;
+  return run_script("", std::nullopt, options).failure;
+}
+
 }  // namespace egadrv::tool

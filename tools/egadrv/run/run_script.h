@@ -92,4 +92,10 @@ struct ScriptResult {
 ScriptResult run_script(std::string_view text, const std::optional<std::filesystem::path>& base_dir,
                         const RunOptions& options = {});
 
+// The check an image file passes before `run` runs a statement on it, for
+// `dosbox` to make before it starts DOSBox: it is read as an MZ file
+// ("MZ" or "ZM"), loaded as the host loads it, and its quiet handshake run
+// on the x86 CPU. The error `run` would report, or nothing.
+std::optional<ToolError> check_image(std::string_view image_file, const std::string& image_name);
+
 }  // namespace egadrv::tool
