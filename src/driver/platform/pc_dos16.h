@@ -78,7 +78,7 @@ class Pc {
 #define EGADRV_BIT_LEFT "rolb $1, %[bit]\n\tsbbw $0, %%di\n\t"
 #define EGADRV_NEXT_ROW "addw %[row_bytes], %%di\n\t"
 #define EGADRV_ROW_STEP "addw %[row_step], %%di\n\t"
-#define EGADRV_WALK(point, each_point, diagonal_step, ...)                                  \
+#define EGADRV_WALK(point, each_point, diagonal_step, row_step_value, ...)                        \
   __asm__ volatile(                                                                       \
       "1:\n\t"                                                                            \
       point                                                                               \
@@ -95,15 +95,15 @@ class Pc {
       "3:"                                                                                \
       : "+D"(offset), "+c"(points), [e] "+r"(e), [bit] "+q"(bit), [latched] "=&q"(latched) \
         __VA_ARGS__                                                                       \
-      : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal), [row_step] "rm"(row_step), \
+      : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal), [row_step] "rm"(row_step_value), \
         [row_bytes] "i"(line_walk_row_bytes)                                                \
       : "cc", "memory")
 #define EGADRV_WALK_STATE                                                                 \
   uint16_t offset = w.offset, points = w.points;                                          \
   int16_t e = w.error;                                                                    \
-  uint8_t bit = w.bit, latched;                                                           \
-  const uint16_t row_step =                                                               \
-      w.minor_forward ? line_walk_row_bytes : static_cast<uint16_t>(0 - line_walk_row_bytes)
+  uint8_t bit = w.bit, latched
+#define EGADRV_ROW_STEP_OF(w) \
+  ((w).minor_forward ? line_walk_row_bytes : static_cast<uint16_t>(0 - line_walk_row_bytes))
   // clang-format on
 
   // One loop in three forms, by what each point's step and a diagonal step
@@ -111,15 +111,17 @@ class Pc {
   // or the offset moves a row. in: DI the first point's offset, CX the
   // points (at least 1), the decision term, the point's bit and the three
   // steps; out: all of them used up.
+  // Only an x-major walk steps a row at a time: the others take no row step
+  // (a y-major walk's operand is a placeholder its loop never reads).
   void vram_line_walk(const LineWalk& w) {
     if (w.dashes) return dashed_walk(w);
     EGADRV_WALK_STATE;
     if (w.x_major) {
-      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_BIT_RIGHT, EGADRV_ROW_STEP);
+      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_BIT_RIGHT, EGADRV_ROW_STEP, EGADRV_ROW_STEP_OF(w));
     } else if (w.minor_forward) {
-      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT);
+      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT, w.straight);
     } else {
-      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_LEFT);
+      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_LEFT, w.straight);
     }
   }
   // A dashed walk keeps its four masks in EDX, the current one in DL, and
@@ -132,14 +134,17 @@ class Pc {
     uint32_t masks = w.dashes[0] | uint32_t{w.dashes[1]} << 8 | uint32_t{w.dashes[2]} << 16 |
                      uint32_t{w.dashes[3]} << 24;
     if (w.x_major) {
-      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_BIT_RIGHT, EGADRV_ROW_STEP, , "+d"(masks));
+      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_BIT_RIGHT, EGADRV_ROW_STEP, EGADRV_ROW_STEP_OF(w), ,
+                  "+d"(masks));
     } else if (w.minor_forward) {
-      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT, , "+d"(masks));
+      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT, w.straight, ,
+                  "+d"(masks));
     } else {
-      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_LEFT, , "+d"(masks));
+      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_LEFT, w.straight, , "+d"(masks));
     }
   }
 #undef EGADRV_WALK_STATE
+#undef EGADRV_ROW_STEP_OF
 #undef EGADRV_WALK
 #undef EGADRV_SOLID_POINT
 #undef EGADRV_DASHED_POINT

@@ -96,7 +96,7 @@ void raster_line(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   apply_draw_mode(r);
   // Horizontal: the scan line's pattern, whole bytes written at once.
   if (y1 == y2) {
-    if (y_on_screen(y1)) write_row(r.pc, row_offsets.entry[y1], row_pattern(x1, x2, 0x00));
+    if (y_on_screen(y1)) write_row(r.pc, row_start(y1), row_pattern(x1, x2, 0x00));
     return;
   }
   // Vertical: one byte per scan line, a run 80 bytes apart.

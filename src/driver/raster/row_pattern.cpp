@@ -54,7 +54,7 @@ void write_row(Pc& pc, uint16_t row, const RowPattern& p) {
 
 void write_row_block(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t flip) {
   const uint16_t rows = static_cast<uint16_t>(y2 - y1 + 1);
-  uint16_t row = row_offsets.entry[y1];
+  uint16_t row = row_start(y1);
   if (x1 == 0 && x2 == max_x) {
     // Whole scan lines lie back to back, so the rows are one run of bytes,
     // visited in the same order as row by row.

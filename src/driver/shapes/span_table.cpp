@@ -2,7 +2,9 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
-#include "driver/raster/raster_line.h"
+#include "driver/raster/draw_mode.h"
+#include "driver/raster/frame_buffer.h"
+#include "driver/raster/row_pattern.h"
 #include "driver/state/clipped_line.h"
 #include "driver/state/mapping.h"
 #include "ega/screen.h"
@@ -267,9 +269,11 @@ void span_fill_device(Driver& d, const SpanTable& t) {
     const int32_t xs = int32_t{left} - s.clip_xmin + s.origin_x;
     const int32_t xe = int32_t{right} - s.clip_xmin + s.origin_x;
     if (xs > max_x || xe < 0) continue;
-    const int16_t row = static_cast<int16_t>(t.first_scan_row + j);
-    raster_line(d, static_cast<int16_t>(xs < 0 ? 0 : xs), row,
-                static_cast<int16_t>(xe > max_x ? max_x : xe), row);
+    // As raster_line draws a row on the screen: the draw mode, then the row.
+    send_draw_mode(d.pc, d.raster);
+    write_row(d.pc, row_start(t.first_scan_row + j),
+              row_pattern(static_cast<int16_t>(xs < 0 ? 0 : xs),
+                          static_cast<int16_t>(xe > max_x ? max_x : xe), 0x00));
   }
 }
 

@@ -119,7 +119,7 @@ void draw_world_row(Driver& d, const WorldRow& row, int16_t y) {
   if (!row.in_window || y < s.clip_ymin || y > s.clip_ymax) return;
   send_draw_mode(d.pc, d.raster);
   const int16_t device_y = map_y(d, y);
-  if (y_on_screen(device_y)) write_row(d.pc, row_offsets.entry[device_y], row.device);
+  if (y_on_screen(device_y)) write_row(d.pc, row_start(device_y), row.device);
 }
 
 void line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -48,9 +48,9 @@ TEST_F(SetupFixture, LoadTimeDrawModeWritesAllPlanesWithOr) {
 }
 
 TEST(FrameBufferLayout, TablesAndPixelAddresses) {
-  EXPECT_EQ(row_offsets.entry[0], 0);
-  EXPECT_EQ(row_offsets.entry[1], 80);
-  EXPECT_EQ(row_offsets.entry[349], 27920);
+  EXPECT_EQ(row_start(0), 0);
+  EXPECT_EQ(row_start(1), 80);
+  EXPECT_EQ(row_start(349), 27920);
   EXPECT_EQ(pixel_address(639, 349), 27999);
   EXPECT_EQ(pixel_bits[639 & 7], 0x01);
   EXPECT_EQ(pixel_address(0, 0), 0);

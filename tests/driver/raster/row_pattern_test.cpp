@@ -32,7 +32,7 @@ std::vector<std::string> byte_by_byte(int16_t x1, int16_t x2, uint16_t row, uint
 }
 
 TEST(RowPattern, EachByteOfTheRunIsReadThenWrittenOnceWithItsPixels) {
-  const uint16_t row = row_offsets.entry[123];
+  const uint16_t row = row_start(123);
   for (uint8_t flip : {uint8_t{0x00}, uint8_t{0xFF}}) {
     for (int16_t x1 = 0; x1 < 40; ++x1) {
       for (int16_t x2 = x1; x2 < 64; ++x2) {

@@ -8,6 +8,7 @@
 
 #include "driver/driver.h"
 #include "support/host_fixture.h"
+#include "support/lockstep_marks.h"
 
 namespace egadrv {
 namespace {
@@ -42,6 +43,7 @@ struct BusCase {
 // Each bus line lights exactly the pixels of its side lines and centre line,
 // drawn as plain lines, and ends with the current point on its end.
 TEST(BusLine, SideLinesByDirectionAndZoom) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   const BusCase cases[] = {
       {"steep at zoom 1", 1, {0, 0, 4, 12}, {{-1, 0, 3, 12}, {1, 0, 5, 12}, {0, 0, 4, 12}}},
       {"shallow at zoom 1", 1, {0, 0, 12, 4}, {{0, -1, 12, 3}, {0, 1, 12, 5}, {0, 0, 12, 4}}},
@@ -183,6 +185,7 @@ TEST(BusLine, BandThreePixelsWideUpToZoomTwoThenOneLine) {
 // bus_line_rel(0, 0) at zoom 1: the pixels left of, right of and on the
 // current point, in that order.
 TEST(BusLine, ZeroLengthDrawsThreePixelsInOrder) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   Drawing s(1);
   s.d().draw.current_x = 8;
   s.d().draw.current_y = 0;
