@@ -56,5 +56,14 @@ done < <(grep -rn --include='*.h' --include='*.cpp' -E '^\s*#\s*include\s*"drive
 if [ -n "$order_faults" ]; then
   echo "driver folder includes out of order:"; printf '%s' "$order_faults"; status=1
 fi
-[ $status -eq 0 ] && echo "freestanding: no hosted headers, no floating point; folder includes in order"
+
+# Every slot function is written from its row in frame/slot_functions.cpp;
+# none is written by hand.
+hand_written=$(grep -rn --include='*.h' --include='*.cpp' -E '^\s*SlotReturn\s+slot_\w+\s*\(' \
+  src/driver src/image | grep -v '^src/driver/interface/slots\.h:' || true)
+if [ -n "$hand_written" ]; then
+  echo "a slot function written by hand (slot_functions.cpp writes them from the slot list):"
+  echo "$hand_written"; status=1
+fi
+[ $status -eq 0 ] && echo "freestanding: no hosted headers, no floating point; folder includes in order; no hand-written slot functions"
 exit $status
