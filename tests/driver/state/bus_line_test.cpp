@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "driver/driver.h"
 #include "support/host_fixture.h"
 #include "support/lockstep_marks.h"
+#include "support/trace_text.h"
 
 namespace egadrv {
 namespace {
@@ -195,9 +195,8 @@ TEST(BusLine, ZeroLengthDrawsThreePixelsInOrder) {
   // world (7, 0), (9, 0), (8, 0) are device (147, 140), (149, 140), (148, 140)
   const uint16_t row = 140 * 80;
   auto wr = [&](int x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "wr %x %02x", row + x / 8, 0x80 >> (x & 7));
-    return std::string(text);
+    return testing::write_line(static_cast<uint16_t>(row + x / 8),
+                               static_cast<uint8_t>(0x80 >> (x & 7)));
   };
   EXPECT_EQ(writes, (std::vector<std::string>{wr(147), wr(149), wr(148)}));
   EXPECT_EQ(s.d().draw.current_x, 8);
