@@ -10,6 +10,7 @@
 #include "ega/screen.h"
 #include "egadrv/run/call_placement.h"
 #include "egadrv/run/host_data.h"
+#include "egadrv/run/write_check.h"
 #include "egadrv/script/script_parser.h"
 #include "host/hex_text.h"
 
@@ -83,11 +84,16 @@ class ModelHostData : public HostDataBlock {
 };
 
 void run_call(const Statement& s, host::Host& host, std::string& out,
-              std::optional<CapturedRows>* capture) {
+              std::optional<CapturedRows>* capture, bool check_writes) {
   const SlotInfo& info = slot_info(s.slot);
   ModelHostData block(host);
   const PlacedCall placed = place_call(s, block);
+  std::optional<WriteCheck> writes;
+  if (check_writes) writes.emplace(host, s.slot, placed.values);
   const host::CallResult result = host.call(s.slot, placed.values);
+  if (writes)
+    if (const std::optional<std::string> bad = writes->after_call(host, s.slot, placed.outs))
+      throw host::ImageError(host::slot_label(s.slot) + ": " + *bad);
   std::vector<OutValue> outs;
   for (const auto& [arg, at] : placed.outs) {
     outs.push_back(read_out(host.machine().memory, arg, at));
@@ -143,7 +149,7 @@ std::string init_line(const host::InitResult& init) {
 }
 
 void run_statements(const Script& script, host::Host& host, std::string& out,
-                    std::optional<CapturedRows>* capture) {
+                    std::optional<CapturedRows>* capture, bool check_writes) {
   const std::string& console = host.machine().dos.console();
   size_t console_seen = console.size();
   if (script.statements.empty() || !script.statements.front().is_init) {
@@ -173,7 +179,7 @@ void run_statements(const Script& script, host::Host& host, std::string& out,
       if (s.is_init) {
         out += init_line(host.init(s.signature)) + "\n";
       } else {
-        run_call(s, host, out, capture);
+        run_call(s, host, out, capture, check_writes);
       }
     } catch (const host::HostError& e) {
       throw ScriptError(s.at, e.what());
@@ -226,7 +232,7 @@ ScriptResult run_script(std::string_view text, const std::optional<std::filesyst
 
   result.host->machine().trace.set_enabled(options.trace);
   try {
-    run_statements(script, *result.host, result.output, &result.capture);
+    run_statements(script, *result.host, result.output, &result.capture, options.image.has_value());
   } catch (const ScriptError& e) {
     return failed(std::move(result), located(options.script_name, e));
   } catch (const host::ImageError& e) {

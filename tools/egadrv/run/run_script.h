@@ -56,9 +56,12 @@ std::string init_line(const host::InitResult& init);
 // Unless the script starts with `init`, the quiet handshake runs first.
 // Throws ScriptError at the statement the host or the CPU refused, and
 // host::ImageError when the quiet handshake fails.
-// The last row capture, if any, goes to *capture.
+// The last row capture, if any, goes to *capture. With `check_writes` (a
+// foreign image), every slot call is checked to have written only where a
+// call may (egadrv/run/write_check.h); one that wrote elsewhere is a
+// host::ImageError naming the slot, the address and its place.
 void run_statements(const Script& script, host::Host& host, std::string& out,
-                    std::optional<CapturedRows>* capture = nullptr);
+                    std::optional<CapturedRows>* capture = nullptr, bool check_writes = false);
 
 struct RunOptions {
   std::string script_name = "script";  // FILE in "FILE:LINE:COL: message"
