@@ -23,8 +23,9 @@ fi
 # The driver's folders from the ground up; a folder includes only itself and
 # the folders below it. shapes, text and cursor stand side by side on one
 # level and include none of each other. driver/driver.h, the whole Driver,
-# is seen only by the slot-level operations: the .cpp files of state and the
-# folders above it, and the genuine image's own parts.
+# is seen only by the slot-level operations: the .cpp files of shapes, text,
+# cursor and frame (raster and state work on their own parts of it), and
+# the genuine image's own parts.
 level_of() {
   case "$1" in
     base) echo 0 ;; platform) echo 1 ;; interface) echo 2 ;; raster) echo 3 ;; state) echo 4 ;;
@@ -38,7 +39,7 @@ while IFS= read -r hit; do
   target=$(echo "$hit" | sed -E 's/.*#\s*include\s*"driver\/([^"]*)".*/\1/')
   if [ "$target" = driver.h ]; then
     from=$(level_of "$folder")
-    if [ "${file##*.}" != cpp ] || [ -z "$from" ] || [ "$from" -lt 4 ]; then
+    if [ "${file##*.}" != cpp ] || [ -z "$from" ] || [ "$from" -lt 5 ]; then
       order_faults+="$hit (the whole Driver)"$'\n'
     fi
     continue

@@ -10,6 +10,7 @@
 #include "driver/platform/image_places.h"
 #include "driver/platform/line_walk.h"
 #include "driver/platform/platform_contract.h"
+#include "driver/platform/row_span.h"
 #include "driver/platform/word_pairs.h"
 #include "ega/registers.h"
 #include "pc/bios_video.h"
@@ -68,6 +69,40 @@ class Pc {
         : "+D"(offset), "+c"(count), [latched] "=&q"(latched)
         : [value] "q"(value), [stride] "ri"(stride)
         : "memory");
+  }
+  // AL the first byte's mask, AH the last's; a single byte takes both. in: DI the first
+  // byte, CX the bytes after it; out: both used up.
+  void vram_row_span(uint16_t row, int16_t x1, int16_t x2) {
+    uint16_t offset = static_cast<uint16_t>(row + (static_cast<uint16_t>(x1) >> 3));
+    uint16_t after =
+        static_cast<uint16_t>((static_cast<uint16_t>(x2) >> 3) - (static_cast<uint16_t>(x1) >> 3));
+    uint16_t masks =
+        static_cast<uint16_t>((0xFFu >> (x1 & 7)) | ((0xFF00u << (7 - (x2 & 7))) & 0xFF00u));
+    uint8_t latched;
+    __asm__ volatile(
+        "jcxz 3f\n\t"
+        "movb %%gs:(%%di), %[latched]\n\t"
+        "movb %%al, %%gs:(%%di)\n\t"
+        "incw %%di\n\t"
+        "movb $0xFF, %%al\n\t"
+        "decw %%cx\n\t"
+        "jz 2f\n"
+        "1:\n\t"
+        "movb %%gs:(%%di), %[latched]\n\t"
+        "movb %%al, %%gs:(%%di)\n\t"
+        "incw %%di\n\t"
+        "loop 1b\n"
+        "2:\n\t"
+        "movb %%ah, %%al\n\t"
+        "jmp 4f\n"
+        "3:\n\t"
+        "andb %%ah, %%al\n"
+        "4:\n\t"
+        "movb %%gs:(%%di), %[latched]\n\t"
+        "movb %%al, %%gs:(%%di)"
+        : "+D"(offset), "+c"(after), "+a"(masks), [latched] "=&q"(latched)
+        :
+        : "cc", "memory");
   }
 // clang-format off
 #define EGADRV_SOLID_POINT "movb %%gs:(%%di), %[latched]\n\tmovb %[bit], %%gs:(%%di)\n\t"

@@ -10,6 +10,7 @@
 #include "driver/platform/image_places.h"
 #include "driver/platform/line_walk.h"
 #include "driver/platform/platform_contract.h"
+#include "driver/platform/row_span.h"
 #include "driver/platform/word_pairs.h"
 #include "ega/registers.h"
 #include "pcmodel/machine.h"
@@ -29,6 +30,7 @@ class Pc {
   void vram_read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value) {
     m_->adapter.read_write_run(offset, count, stride, value);
   }
+  void vram_row_span(uint16_t row, int16_t x1, int16_t x2) { write_row_span(*this, row, x1, x2); }
   void vram_line_walk(const LineWalk& walk) { walk_line(*this, walk); }
   void vram_glyph_rows(const GlyphRows& glyph) { write_glyph_rows(*this, glyph); }
   void seq_write(uint8_t index, uint8_t value) {

@@ -19,7 +19,8 @@ concept SameType = __is_same(T, U);
 // operation, or gives one another signature, does not compile.
 //
 // Adapter: single video bytes (offsets in segment 0xA000), a byte read then
-// written (driver/platform/byte_run.h gives the run's meaning), a Bresenham
+// written (driver/platform/byte_run.h gives the run's meaning), a run of one
+// scan line's pixels (row_span.h), a Bresenham
 // walk (line_walk.h), a glyph's rows (glyph_rows.h), and the Sequencer's and
 // Graphics Controller's indexed registers. DOS: allocate, free and resize a
 // block, print a "$" string. BIOS video: get mode and page, set mode, select
@@ -37,6 +38,7 @@ concept PcPlatform = requires(P& pc, const P& c, uint16_t word, uint8_t byte, Fa
   { pc.vram_write(word, byte) } -> SameType<void>;
   { pc.vram_read_write(word, byte) } -> SameType<void>;
   { pc.vram_read_write_run(word, word, word, byte) } -> SameType<void>;
+  { pc.vram_row_span(word, sword, sword) } -> SameType<void>;
   { pc.vram_line_walk(walk) } -> SameType<void>;
   { pc.vram_glyph_rows(glyph) } -> SameType<void>;
   { pc.seq_write(byte, byte) } -> SameType<void>;

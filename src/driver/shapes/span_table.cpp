@@ -4,7 +4,6 @@
 #include "driver/driver.h"
 #include "driver/raster/draw_mode.h"
 #include "driver/raster/frame_buffer.h"
-#include "driver/raster/row_pattern.h"
 #include "driver/state/clipped_line.h"
 #include "driver/state/mapping.h"
 #include "ega/screen.h"
@@ -82,7 +81,7 @@ int32_t span_last_row(const DrawState& s) {
   return s.clip_ymin + bottom - s.origin_y;
 }
 
-int16_t span_row_count(Driver& d, FarPtr work_buffer) {
+int16_t span_row_count(Driver& d, const FarPtr& work_buffer) {
   return span_table(d, work_buffer).row_count;
 }
 
@@ -96,7 +95,7 @@ int16_t span_row_count(Driver& d, FarPtr work_buffer) {
 // collects every world row that maps onto it, so a zoomed shape keeps the
 // size of the lines and outlines around it and each scan line is drawn
 // once (several world rows on one scan line would otherwise cancel in XOR).
-SpanTable span_table(Driver& d, FarPtr work_buffer) {
+SpanTable span_table(Driver& d, const FarPtr& work_buffer) {
   const DrawState& s = d.draw;
   SpanTable t{};
   t.segment = work_buffer.segment;
@@ -207,7 +206,9 @@ void span_add_line(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, 
       }
     }
     span_add_run(d, t, y, run_from, x2);
-  } else if (ay > ax) {
+  } else {
+    // y-major, or diagonal (ax = ay): then the decision term stays positive
+    // and every step moves x too.
     const int32_t e = 2 * ax, ne = 2 * ax - 2 * ay;
     int32_t dv = 2 * ax - ay;
     if (y1 > y2) {
@@ -227,21 +228,9 @@ void span_add_line(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, 
       }
       span_add_point(d, t, x, y);
     }
-  } else {
-    const int16_t s = int32_t{x2} - x1 == int32_t{y2} - y1 ? 1 : -1;
-    if (y1 > y2) {
-      swap_values(x1, x2);
-      swap_values(y1, y2);
-    }
-    int16_t x = x1;
-    for (int32_t y = y1; y <= y2; ++y) {
-      span_add_point(d, t, x, static_cast<int16_t>(y));
-      x = static_cast<int16_t>(x + s);
-    }
   }
 }
 
-// Entries outside the range in use are empty: only those in it are read.
 void span_fill_world(Driver& d, const SpanTable& t) {
   for (int16_t j = t.used_first; j <= t.used_last; ++j) {
     const int16_t left = read_word(d, t, left_at(j));
@@ -271,9 +260,9 @@ void span_fill_device(Driver& d, const SpanTable& t) {
     if (xs > max_x || xe < 0) continue;
     // As raster_line draws a row on the screen: the draw mode, then the row.
     send_draw_mode(d.pc, d.raster);
-    write_row(d.pc, row_start(t.first_scan_row + j),
-              row_pattern(static_cast<int16_t>(xs < 0 ? 0 : xs),
-                          static_cast<int16_t>(xe > max_x ? max_x : xe), 0x00));
+    d.pc.vram_row_span(row_start(static_cast<int16_t>(t.first_scan_row + j)),
+                       static_cast<int16_t>(xs < 0 ? 0 : xs),
+                       static_cast<int16_t>(xe > max_x ? max_x : xe));
   }
 }
 

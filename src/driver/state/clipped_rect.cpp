@@ -1,8 +1,8 @@
 #include "driver/state/clipped_rect.h"
 
 #include "driver/base/span.h"
-#include "driver/driver.h"
 #include "driver/raster/raster_rect.h"
+#include "driver/state/drawing.h"
 #include "driver/state/mapping.h"
 
 namespace egadrv {
@@ -10,7 +10,7 @@ namespace {
 
 using RasterRect = void (*)(Raster&, int16_t, int16_t, int16_t, int16_t);
 
-void world_rect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, RasterRect act) {
+void world_rect(Drawing& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, RasterRect act) {
   const DrawState& s = d.draw;
   // Corners out of order describe no rectangle; over an inverted window
   // nothing is drawn.
@@ -22,15 +22,15 @@ void world_rect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, Raste
 
 }  // namespace
 
-void clear_rect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void clear_rect(Drawing& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   world_rect(d, x1, y1, x2, y2, raster_clear_rect);
 }
 
-void fill_rect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void fill_rect(Drawing& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   world_rect(d, x1, y1, x2, y2, raster_fill_rect);
 }
 
-void invert_rect(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void invert_rect(Drawing& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   world_rect(d, x1, y1, x2, y2, raster_invert_rect);
 }
 
