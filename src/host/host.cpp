@@ -171,7 +171,8 @@ InitResult Host::init_alone(uint16_t signature, uint16_t device_word_before) {
   for (uint16_t i = 0; i < load_request_words; ++i)
     result.request[i] =
         memory.read16(request.segment, static_cast<uint16_t>(request.offset + 2 * i));
-  entry_table_ = FarPtr{result.request[1], result.request[2]};
+  entry_table_ = FarPtr{result.request[load_request_table_offset / 2],
+                        result.request[load_request_table_segment / 2]};
   initialised_ = true;
   return result;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "driver/frame/entry_table.h"
+#include "driver/frame/load_request.h"
 #include "host/hex_text.h"
 #include "pc/dos_services.h"
 
@@ -98,12 +99,12 @@ InitResult Lockstep::init(Host& model, uint16_t signature, uint16_t device_word_
   } catch (const std::exception& e) {
     report("driver_init", std::string("the x86 CPU failed: ") + e.what());
   }
-  static constexpr const char* kWords[5] = {"interface code", "entry table offset",
-                                            "entry table segment", "signature", "device word"};
-  for (int i = 0; i < 5; ++i)
+  for (const LoadRequestField& field : load_request_fields) {
+    const uint16_t i = field.offset / 2;
     if (mine.request[i] != theirs.request[i])
-      report("driver_init", std::string("the LoadRequest's ") + kWords[i] + " differs" +
+      report("driver_init", std::string("the LoadRequest's ") + field.name + " differs" +
                                 pair(mine.request[i], theirs.request[i], 4));
+  }
   if (auto d = call_logs_difference(model, true)) report("driver_init", *d);
   regrow_image_blocks(model);
   if (auto d = difference(model, 4)) report("driver_init", *d);

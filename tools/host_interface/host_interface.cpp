@@ -304,25 +304,9 @@ std::string with_figures(std::string text) {
 
 std::string markdown() {
   std::string text = kIntroduction;
-  struct Field {
-    uint16_t offset;
-    const char* direction;
-    const char* name;
-    std::string meaning;
-  };
-  const Field fields[] = {
-      {load_request_interface_code, "out", "interface_code",
-       "always " + std::to_string(interface_code)},
-      {load_request_table_offset, "out", "table_offset", "offset of the entry table"},
-      {load_request_table_segment, "out", "table_segment",
-       "segment of the entry table and of every slot: the load paragraph"},
-      {load_request_signature, "in", "signature", "what the host asks for, below"},
-      {load_request_device_word, "out", "device_word",
-       "2, written only for signatures " + hex4(signature_quiet) + " and " +
-           hex4(signature_announce)},
-  };
-  for (const Field& f : fields)
-    text += "| +" + std::to_string(f.offset) + " | " + f.direction + " | `" + f.name + "` | " +
+  for (const LoadRequestField& f : load_request_fields)
+    text += "| +" + std::to_string(f.offset) + " | " +
+            (f.direction == FieldDirection::in ? "in" : "out") + " | `" + f.name + "` | " +
             f.meaning + " |\n";
   text += kConvention;
   text += "| " + hex4(signature_quiet) + " | yes | no | no |\n";

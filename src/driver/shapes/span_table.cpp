@@ -92,7 +92,7 @@ int32_t span_last_row(const DrawState& s) {
   return s.clip_ymin + bottom - s.origin_y;
 }
 
-int16_t span_row_count(Driver& d, FarPtr work_buffer) {
+int16_t span_row_count(Driver& d, const FarPtr& work_buffer) {
   return span_table(d, work_buffer).row_count;
 }
 
@@ -106,7 +106,7 @@ int16_t span_row_count(Driver& d, FarPtr work_buffer) {
 // collects every world row that maps onto it, so a zoomed shape keeps the
 // size of the lines and outlines around it and each scan line is drawn
 // once (several world rows on one scan line would otherwise cancel in XOR).
-SpanTable span_table(Driver& d, FarPtr work_buffer) {
+SpanTable span_table(Driver& d, const FarPtr& work_buffer) {
   const DrawState& s = d.draw;
   SpanTable t{};
   t.segment = work_buffer.segment;

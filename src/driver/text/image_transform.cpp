@@ -78,7 +78,7 @@ void half_turn(Driver& d, FarPtr source, FarPtr turned, uint16_t w, uint16_t h,
 
 }  // namespace
 
-bool image_call_is_sound(FarPtr work_buffer, const ImageCall& call) {
+bool image_call_is_sound(const FarPtr& work_buffer, const ImageCall& call) {
   if (call.orientation == 0) return segment_holds(call.image.offset, call.rows, call.row_bytes);
   // Orientations above 7 name no transform and are not drawn.
   if (call.orientation > last_orientation) return false;
@@ -98,7 +98,7 @@ bool image_call_is_sound(FarPtr work_buffer, const ImageCall& call) {
   return uint32_t{call.rows} * call.row_bytes <= uint32_t{work_buffer_bytes} - copy_start;
 }
 
-void transform_image(Driver& d, FarPtr work_buffer, ImageCall& call) {
+void transform_image(Driver& d, const FarPtr& work_buffer, ImageCall& call) {
   const uint16_t w = static_cast<uint16_t>(call.last_column + 1);
   const uint16_t h = static_cast<uint16_t>(call.last_row + 1);
   const uint16_t source_row_bytes = static_cast<uint16_t>(call.last_column / 8 + 1);

@@ -17,17 +17,6 @@
 namespace egadrv::tool {
 namespace {
 
-// The names init prints for the LoadRequest words, by word offset.
-struct RequestField {
-  uint16_t offset;
-  const char* name;
-};
-constexpr RequestField kRequestFields[] = {
-    {load_request_interface_code, "interface_code"}, {load_request_table_offset, "table_offset"},
-    {load_request_table_segment, "table_segment"},   {load_request_signature, "signature"},
-    {load_request_device_word, "device_word"},
-};
-
 constexpr const char* kCaptureFields[] = {"offset", "segment", "bytes_per_row"};
 
 std::string out_fields(const OutValue& out) {
@@ -154,7 +143,7 @@ std::string result_line(const SlotInfo& info, host::CallResult result,
 
 std::string init_line(const host::InitResult& init) {
   std::string line = "init -> " + host::hex_text(init.paragraphs, 4);
-  for (const RequestField& field : kRequestFields)
+  for (const LoadRequestField& field : load_request_fields)
     line += std::string(" ") + field.name + "=" + host::hex_text(init.request[field.offset / 2], 4);
   return line;
 }
