@@ -39,6 +39,8 @@ enum TestSlot : uint8_t {
   kPrintForever = 35,
   kAskModeForever = 36,
   kWriteVideoForever = 37,
+  kSelfModify = 46,
+  kWriteBesideCode = 47,
   kWordAccess = 44,
 };
 
@@ -285,6 +287,26 @@ TEST_F(TestImage, CountsInstructionsOnlyWhenAsked) {
   cpu.set_instruction_counting(false);
   host.call(kCountedLoop, {100, 0});
   EXPECT_EQ(cpu.last_call_instructions(), 0u);
+}
+
+// The emulator sees the guest's own writes to its code.
+TEST_F(TestImage, CodeTheGuestWritesRunsAsWritten) {
+  EXPECT_NO_THROW(host.call(kSelfModify, {}));
+  EXPECT_NO_THROW(host.call(kSelfModify, {}));
+}
+
+// Data beside the code, written over and over (the byte after the
+// procedure's RETF ends as the loop's last count, 1). Under the sanitizers
+// this is the case of the emulator's one known leak, which is suppressed by
+// name.
+TEST_F(TestImage, DataBesideTheCodeIsWritten) {
+  host.call(kWriteBesideCode, {});
+  const uint16_t at = slot_offset(kWriteBesideCode);
+  const auto& memory = host.machine().memory;
+  uint16_t retf = at;
+  while (memory.read8(host.load_segment(), retf) != 0xCB)
+    ++retf;
+  EXPECT_EQ(memory.read8(host.load_segment(), static_cast<uint16_t>(retf + 1)), 1);
 }
 
 TEST_F(TestImage, CodeTheHostChangesBetweenCallsRunsAsChanged) {

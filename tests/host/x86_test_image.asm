@@ -267,6 +267,24 @@ limits:
         pop bp
         retf 8
 
+; Slot 46, no words: writes into its own code, then runs what it wrote (a
+; NOP over an INT3).
+self_modify:
+        mov byte [cs:.patched], 0x90
+.patched:
+        int3
+        retf
+
+; Slot 47, no words: writes a byte beside its own code, twenty times.
+write_beside_code:
+        push cx
+        mov cx, 20
+.again: mov [cs:.beside], cl
+        loop .again
+        pop cx
+        retf
+.beside: db 0
+
 %macro slot 1
         dw %1
 %endmacro
@@ -313,6 +331,10 @@ entry_table:
         slot write_video_forever
   %elif k == 45
         slot poke
+  %elif k == 46
+        slot self_modify
+  %elif k == 47
+        slot write_beside_code
   %elif k == 6
         slot limits
   %else

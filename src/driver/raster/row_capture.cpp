@@ -39,7 +39,7 @@ void zero_bytes(Raster& r, FarPtr buffer, uint16_t from, uint16_t to) {
 
 }  // namespace
 
-void capture_rows(Raster& r, FarPtr buffer, uint16_t first, uint16_t count, FarPtr info) {
+void capture_rows(Raster& r, const FarPtr& buffer, uint16_t first, uint16_t count, FarPtr info) {
   reset_write_mode(r);
   enable_draw_planes(r);
   write_info(r, info, {buffer.offset, buffer.segment, bytes_per_row});

@@ -37,9 +37,9 @@ struct SpanTable {
 // The last world row the table holds (at divisor 1: the last row of the
 // window that still lies on the screen), and the number of entries.
 int32_t span_last_row(const DrawState& s);
-int16_t span_row_count(Driver& d, FarPtr work_buffer);
+int16_t span_row_count(Driver& d, const FarPtr& work_buffer);
 // The table for the drawing state in the WorkBuffer at `work_buffer`.
-SpanTable span_table(Driver& d, FarPtr work_buffer);
+SpanTable span_table(Driver& d, const FarPtr& work_buffer);
 
 void span_clear(Driver& d, SpanTable& t);
 void span_add_point(Driver& d, SpanTable& t, int16_t x, int16_t y);
