@@ -8,8 +8,10 @@
 
 #include "driver/driver.h"
 #include "driver/frame/entry_table.h"
+#include "driver/raster/spare_memory.h"
 #include "fuzz/genuine_image_data.h"
 #include "host/genuine_image.h"
+#include "host/hex_text.h"
 #include "host/host.h"
 
 namespace egadrv::fuzz {
@@ -79,15 +81,9 @@ std::optional<uint32_t> first_outside(const std::vector<Range>& ranges, const Ac
 
 // Adapter offsets no slot may change: between the cursor's save-under and
 // the area save, and above the area save.
-constexpr uint32_t kGapBegin = 28031;
-constexpr uint32_t kGapEnd = 28034;
-constexpr uint32_t kAboveAreaSave = 56034;
-
-std::string hex(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%05x", value);
-  return text;
-}
+constexpr uint32_t kGapBegin = arrow_save_end;
+constexpr uint32_t kGapEnd = area_save_base;
+constexpr uint32_t kAboveAreaSave = area_save_end;
 
 // One machine's state before a call, for the checks that compare it with
 // the state after: the parts of the adapter's memory no slot may change,
@@ -357,7 +353,8 @@ std::optional<std::string> Checker::check_reads(const AccessLog& reads,
       if (b.segment == host_.stack_segment() || b.segment == host_.data_segment() ||
           b.segment == host_.load_segment())
         allowed.push_back({linear(b.segment, 0), linear(b.segment, 0) + uint32_t{b.size} * 16});
-  if (const auto a = first_outside(allowed, reads)) return "read memory at " + hex(*a);
+  if (const auto a = first_outside(allowed, reads))
+    return "read memory at " + host::hex_digits(*a, 5);
   return std::nullopt;
 }
 
@@ -376,7 +373,8 @@ std::optional<std::string> Checker::check_memory(const AccessLog& writes,
   for (const auto* c : {&chain_before, &*chain})
     for (const Range& r : driver_blocks(*c))
       allowed.push_back(r);
-  if (const auto a = first_outside(allowed, writes)) return "wrote host memory at " + hex(*a);
+  if (const auto a = first_outside(allowed, writes))
+    return "wrote host memory at " + host::hex_digits(*a, 5);
   return std::nullopt;
 }
 
@@ -402,7 +400,7 @@ std::optional<std::string> Checker::check_snapshot(Host& h, const Before& was,
     allowed.push_back({linear(h.load_segment(), genuine_image_data_begin),
                        linear(h.load_segment(), 0) + h.image().load_paragraphs() * 16});
   if (const auto a = first_change_outside(allowed, was.memory, m.memory.data()))
-    return "changed memory at " + hex(*a);
+    return "changed memory at " + host::hex_digits(*a, 5);
   return std::nullopt;
 }
 

@@ -8,22 +8,24 @@ cd "$(dirname "$0")/.."
 status=0
 
 # Only the compiler's freestanding headers, the driver's own and the
-# adapter's facts in src/ega (which the model shares).
-bad_includes=$(grep -rn --include='*.h' --include='*.cpp' -E '^\s*#\s*include' src/driver src/image src/ega \
-  | grep -v -E '#\s*include\s*(<stdint\.h>|<stddef\.h>|"driver/|"ega/)' \
+# facts of the adapter and the PC in src/ega and src/pc (which the model
+# shares).
+bad_includes=$(grep -rn --include='*.h' --include='*.cpp' -E '^\s*#\s*include' src/driver src/image src/ega src/pc \
+  | grep -v -E '#\s*include\s*(<stdint\.h>|<stddef\.h>|"driver/|"ega/|"pc/)' \
   | grep -v -E '^src/driver/platform/pc_model\.h:' || true)
 if [ -n "$bad_includes" ]; then
   echo "driver includes a hosted header:"; echo "$bad_includes"; status=1
 fi
-floats=$(grep -rn --include='*.h' --include='*.cpp' -E '\b(float|double)\b' src/driver src/image src/ega || true)
+floats=$(grep -rn --include='*.h' --include='*.cpp' -E '\b(float|double)\b' src/driver src/image src/ega src/pc || true)
 if [ -n "$floats" ]; then
   echo "driver uses floating point:"; echo "$floats"; status=1
 fi
 # The driver's folders from the ground up; a folder includes only itself and
 # the folders below it. shapes, text and cursor stand side by side on one
 # level and include none of each other. driver/driver.h, the whole Driver,
-# is seen only by the slot-level operations: the .cpp files of state and the
-# folders above it, and the genuine image's own parts.
+# is seen only by the slot-level operations: the .cpp files of shapes, text,
+# cursor and frame (raster and state work on their own parts of it), and
+# the genuine image's own parts.
 level_of() {
   case "$1" in
     base) echo 0 ;; platform) echo 1 ;; interface) echo 2 ;; raster) echo 3 ;; state) echo 4 ;;
@@ -37,7 +39,7 @@ while IFS= read -r hit; do
   target=$(echo "$hit" | sed -E 's/.*#\s*include\s*"driver\/([^"]*)".*/\1/')
   if [ "$target" = driver.h ]; then
     from=$(level_of "$folder")
-    if [ "${file##*.}" != cpp ] || [ -z "$from" ] || [ "$from" -lt 4 ]; then
+    if [ "${file##*.}" != cpp ] || [ -z "$from" ] || [ "$from" -lt 5 ]; then
       order_faults+="$hit (the whole Driver)"$'\n'
     fi
     continue
@@ -55,5 +57,14 @@ done < <(grep -rn --include='*.h' --include='*.cpp' -E '^\s*#\s*include\s*"drive
 if [ -n "$order_faults" ]; then
   echo "driver folder includes out of order:"; printf '%s' "$order_faults"; status=1
 fi
-[ $status -eq 0 ] && echo "freestanding: no hosted headers, no floating point; folder includes in order"
+
+# Every slot function is written from its row in frame/slot_functions.cpp;
+# none is written by hand.
+hand_written=$(grep -rn --include='*.h' --include='*.cpp' -E '^\s*SlotReturn\s+slot_\w+\s*\(' \
+  src/driver src/image | grep -v '^src/driver/interface/slots\.h:' || true)
+if [ -n "$hand_written" ]; then
+  echo "a slot function written by hand (slot_functions.cpp writes them from the slot list):"
+  echo "$hand_written"; status=1
+fi
+[ $status -eq 0 ] && echo "freestanding: no hosted headers, no floating point; folder includes in order; no hand-written slot functions"
 exit $status

@@ -51,6 +51,9 @@ start:
 
         ; 4. The scene. open_display first: the largest zoom divisor used
         ;    below is 2; the error byte tells success (AX is always 0).
+        mov     ah, 0x0F                ; the video mode close_display is to restore
+        int     0x10
+        mov     [mode_before], al
         call    largest_free_block
         mov     [free_before], ax
         SLOT    SLOT_OPEN_DISPLAY, cs, work_buffer, 2, cs, open_error
@@ -94,6 +97,9 @@ start:
         ; 6. Close: the video mode from before open_display comes back and
         ;    the driver's buffers go back to DOS; then unload the driver.
         SLOT    SLOT_CLOSE_DISPLAY
+        mov     ah, 0x0F
+        int     0x10
+        mov     [mode_after], al
         mov     es, [load_seg]
         mov     ah, 0x49
         int     0x21
@@ -292,7 +298,8 @@ largest_free_block:
         mov     ax, bx
         ret
 
-; Prints the largest free block before and after open_display.
+; Prints the largest free block before and after open_display, and the
+; video mode before open_display and after close_display.
 report_memory:
         mov     dx, msg_free_before
         mov     ah, 0x09
@@ -303,6 +310,16 @@ report_memory:
         mov     ah, 0x09
         int     0x21
         mov     ax, [free_after]
+        call    print_hex
+        mov     dx, msg_mode_before
+        mov     ah, 0x09
+        int     0x21
+        movzx   ax, byte [mode_before]
+        call    print_hex
+        mov     dx, msg_mode_after
+        mov     ah, 0x09
+        int     0x21
+        movzx   ax, byte [mode_after]
         call    print_hex
         mov     dx, msg_newline
         mov     ah, 0x09
@@ -375,6 +392,8 @@ msg_planes        db "cannot write PLANES.BIN", 13, 10, "$"
 msg_done          db "scene drawn", 13, 10, "$"
 msg_free_before   db "largest free block before open_display: $"
 msg_free_after    db ", after: $"
+msg_mode_before   db 13, 10, "video mode before open_display: $"
+msg_mode_after    db ", after close_display: $"
 msg_newline       db 13, 10, "$"
 
 status          db 0
@@ -391,6 +410,8 @@ sp_before       dw 0
 near_return     dw 0
 work_buffer     dw 0
 open_error      db 0
+mode_before     db 0
+mode_after      db 0
         align   2
 free_before     dw 0
 free_after      dw 0

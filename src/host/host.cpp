@@ -13,6 +13,7 @@
 #include "host/lockstep.h"
 #include "host/model_cpu.h"
 #include "host/x86_cpu.h"
+#include "pc/dos_services.h"
 
 namespace egadrv::host {
 
@@ -92,7 +93,7 @@ void Host::load(const MzImage& image, uint16_t min_paragraphs) {
     throw ImageError("image entry point is not 0000:0000");
   const uint32_t paragraphs = std::max<uint32_t>(image.load_paragraphs(), min_paragraphs);
   auto block = paragraphs <= 0xFFFF ? dos.allocate(static_cast<uint16_t>(paragraphs))
-                                    : pcmodel::Dos::Result{false, 8, 0};
+                                    : pcmodel::Dos::Result{false, dos_error_insufficient_memory, 0};
   if (!block.ok) throw ImageError("not enough memory to load the image");
   load_segment_ = block.value;
   machine_->memory.load(pcmodel::Memory::linear(load_segment_, 0), image.module.data(),
@@ -170,7 +171,8 @@ InitResult Host::init_alone(uint16_t signature, uint16_t device_word_before) {
   for (uint16_t i = 0; i < load_request_words; ++i)
     result.request[i] =
         memory.read16(request.segment, static_cast<uint16_t>(request.offset + 2 * i));
-  entry_table_ = FarPtr{result.request[1], result.request[2]};
+  entry_table_ = FarPtr{result.request[load_request_table_offset / 2],
+                        result.request[load_request_table_segment / 2]};
   initialised_ = true;
   return result;
 }

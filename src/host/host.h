@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "driver/frame/load_request.h"
 #include "driver/interface/slot_args.h"
 #include "driver/interface/slot_id.h"
 #include "driver/platform/far_ptr.h"
@@ -38,8 +39,8 @@ class HostError : public std::runtime_error {
 };
 
 struct InitResult {
-  uint16_t paragraphs;  // driver_init's result
-  uint16_t request[5];  // the LoadRequest words after the call
+  uint16_t paragraphs;                   // driver_init's result
+  uint16_t request[load_request_words];  // the LoadRequest words after the call
 };
 
 struct CallResult {

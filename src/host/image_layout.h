@@ -23,6 +23,10 @@ inline constexpr uint16_t image_slot_code_base = 0x00E0;
 inline constexpr uint16_t image_slot_code_cell = 4;
 inline constexpr uint16_t image_data_paragraph = 0x324;
 inline constexpr uint16_t image_data_offset = image_data_paragraph * 16;  // 0x3240
+// The data segment holds 4,801 bytes, but the handshake counts it as 4,800
+// (0x12C0, a whole 300 paragraphs): the two extra paragraphs it adds in
+// paragraphs_needed cover the 4,801st byte's partly filled paragraph and
+// leave one spare.
 inline constexpr uint16_t image_data_size = 4801;
 inline constexpr uint16_t image_data_size_counted = 4800;
 inline constexpr uint16_t image_module_size = image_data_offset + image_data_size;

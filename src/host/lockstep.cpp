@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "driver/frame/entry_table.h"
+#include "driver/frame/load_request.h"
 #include "host/hex_text.h"
+#include "pc/dos_services.h"
 
 namespace egadrv::host {
 namespace {
@@ -97,12 +99,12 @@ InitResult Lockstep::init(Host& model, uint16_t signature, uint16_t device_word_
   } catch (const std::exception& e) {
     report("driver_init", std::string("the x86 CPU failed: ") + e.what());
   }
-  static constexpr const char* kWords[5] = {"interface code", "entry table offset",
-                                            "entry table segment", "signature", "device word"};
-  for (int i = 0; i < 5; ++i)
+  for (const LoadRequestField& field : load_request_fields) {
+    const uint16_t i = field.offset / 2;
     if (mine.request[i] != theirs.request[i])
-      report("driver_init", std::string("the LoadRequest's ") + kWords[i] + " differs" +
+      report("driver_init", std::string("the LoadRequest's ") + field.name + " differs" +
                                 pair(mine.request[i], theirs.request[i], 4));
+  }
   if (auto d = call_logs_difference(model, true)) report("driver_init", *d);
   regrow_image_blocks(model);
   if (auto d = difference(model, 4)) report("driver_init", *d);
@@ -163,8 +165,10 @@ std::optional<std::string> Lockstep::call_logs_difference(Host& model, bool init
     pcmodel::Dos::Call b = theirs[twin_marks_.dos_calls + i];
     // Each image resizes its block to its own size; the text printed is
     // compared below, wherever it lies.
-    if (init && a.ah == 0x4A && b.ah == 0x4A) a.inputs[1] = b.inputs[1] = 0;
-    if (a.ah == 0x09 && b.ah == 0x09) a.inputs[0] = a.inputs[1] = b.inputs[0] = b.inputs[1] = 0;
+    if (init && a.ah == dos_resize_memory && b.ah == dos_resize_memory)
+      a.inputs[1] = b.inputs[1] = 0;
+    if (a.ah == dos_print_string && b.ah == dos_print_string)
+      a.inputs[0] = a.inputs[1] = b.inputs[0] = b.inputs[1] = 0;
     if (!(a == b))
       return "DOS call " + std::to_string(i + 1) + " differs: model AH=" + hex_text(a.ah, 2) + " " +
              hex_text(a.inputs[0], 4) + " " + hex_text(a.inputs[1], 4) +

@@ -5,6 +5,7 @@
 
 #include "driver/frame/entry_table.h"
 #include "driver/frame/far_entry.h"
+#include "host/hex_text.h"
 #include "host/image_layout.h"
 
 namespace egadrv::host {
@@ -14,12 +15,6 @@ constexpr uint8_t kNearJump = 0xE9;
 constexpr uint8_t kFarReturn = 0xCB;
 constexpr uint8_t kFarReturnPopping = 0xCA;
 constexpr int kMaxJumps = 4;
-
-std::string where(uint16_t cs, uint16_t ip) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04x:%04x", cs, ip);
-  return text;
-}
 
 }  // namespace
 
@@ -31,9 +26,9 @@ ModelCpu::ModelCpu(pcmodel::Machine& machine, uint16_t load_segment)
 
 void ModelCpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
   pcmodel::Memory& memory = machine_.memory;
-  if (cs != load_segment_) throw CpuFault("no driver code at " + where(cs, ip));
+  if (cs != load_segment_) throw CpuFault("no driver code at " + far_address_text(cs, ip));
   for (int jumps = 0; memory.read8(cs, ip) == kNearJump; ++jumps) {
-    if (jumps == kMaxJumps) throw CpuFault("jump loop at " + where(cs, ip));
+    if (jumps == kMaxJumps) throw CpuFault("jump loop at " + far_address_text(cs, ip));
     ip = static_cast<uint16_t>(ip + 3 + memory.read16(cs, static_cast<uint16_t>(ip + 1)));
   }
 
@@ -47,7 +42,7 @@ void ModelCpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
     target = slot_count;
     for (uint8_t k = 0; k < slot_count; ++k)
       if (slot_code_owner(k) == k && slot_code_offset(k) == ip) target = k;
-    if (target == slot_count) throw CpuFault("no driver code at " + where(cs, ip));
+    if (target == slot_count) throw CpuFault("no driver code at " + far_address_text(cs, ip));
   }
   const SlotReturn result =
       run_far_entry(driver_, target, regs.ss, static_cast<uint16_t>(regs.sp + 4));
@@ -60,10 +55,10 @@ void ModelCpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
   } else if (opcode == kFarReturnPopping) {
     popped = memory.read16(cs, static_cast<uint16_t>(ip + 1));
   } else {
-    throw CpuFault("driver code at " + where(cs, ip) + " does not end in a far return");
+    throw CpuFault("driver code at " + far_address_text(cs, ip) + " does not end in a far return");
   }
   if (popped != removed)
-    throw CpuFault("driver code at " + where(cs, ip) + " returns removing " +
+    throw CpuFault("driver code at " + far_address_text(cs, ip) + " returns removing " +
                    std::to_string(popped) + " bytes, its operation takes " +
                    std::to_string(removed));
   regs.sp = static_cast<uint16_t>(regs.sp + 4 + popped);

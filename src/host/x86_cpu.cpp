@@ -86,3 +86,27 @@ void X86Cpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
 }
 
 }  // namespace egadrv::host
+
+// Unicorn 2.0.1 leaks one 512-byte bitmap (its record of which bytes of a
+// page hold translated code) when the guest keeps writing into a page that
+// holds its code, as an image whose data lie beside its code does. Under
+// LeakSanitizer that one known leak is suppressed, by its function's name
+// and nothing broader, so that it does not turn a good run into a failure
+// (status 1 at exit).
+#if defined(__SANITIZE_ADDRESS__)
+#define EGADRV_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define EGADRV_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef EGADRV_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:tb_invalidate_phys_page_fast_x86_64\n";
+}
+// The table of suppressions used would go to standard error, which the
+// tool's own tests compare.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+#endif

@@ -5,9 +5,9 @@
 
 #include <unicorn/unicorn.h>
 
-#include <cstdio>
 #include <string>
 
+#include "host/hex_text.h"
 #include "host/x86_cpu.h"
 
 namespace egadrv::host::x86 {
@@ -22,8 +22,6 @@ constexpr uint32_t kHighMemorySize = 0x10000;
 constexpr uint8_t kHlt = 0xF4;
 constexpr uint8_t kPushf = 0x9C;
 constexpr uint8_t kIntOpcode = 0xCD;
-constexpr uint8_t kBiosVideo = 0x10;
-constexpr uint8_t kDos = 0x21;
 
 inline uint32_t linear(uint16_t segment, uint16_t offset) {
   return pcmodel::Memory::linear(segment, offset);
@@ -34,16 +32,12 @@ inline uint16_t offset_in(uint16_t segment, uint64_t address) {
   return static_cast<uint16_t>(address - (uint32_t{segment} << 4));
 }
 
+// The names the fault messages use for the host's formats.
 inline std::string where(uint16_t cs, uint16_t ip) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04x:%04x", cs, ip);
-  return text;
+  return far_address_text(cs, ip);
 }
-
 inline std::string hex2(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02xh", value & 0xFF);
-  return text;
+  return hex_h(value & 0xFF, 2);
 }
 
 inline void check(uc_err err, const char* what) {

@@ -2,6 +2,9 @@
 
 #include "host/x86_emulator.h"
 
+#include "pc/bios_video.h"
+#include "pc/dos_services.h"
+
 namespace egadrv::host {
 
 using namespace x86;
@@ -80,9 +83,9 @@ void X86Cpu::Hooks::interrupt(uc_engine*, uint32_t vector, void* user) {
     const auto int_ip = static_cast<uint16_t>(ip - 2);
     const bool int_instruction = memory.read8(cs, int_ip) == kIntOpcode &&
                                  memory.read8(cs, static_cast<uint16_t>(ip - 1)) == vector;
-    if (int_instruction && vector == kDos) {
+    if (int_instruction && vector == dos_interrupt) {
       cpu.dos_service();
-    } else if (int_instruction && vector == kBiosVideo) {
+    } else if (int_instruction && vector == bios_video_interrupt) {
       cpu.bios_service();
     } else if (int_instruction) {
       cpu.fault("int " + hex2(vector) + " at " + where(cs, int_ip) + ": not a service of this PC");

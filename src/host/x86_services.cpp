@@ -1,5 +1,8 @@
 #include "host/x86_emulator.h"
 
+#include "pc/bios_video.h"
+#include "pc/dos_services.h"
+
 namespace egadrv::host {
 
 using namespace x86;
@@ -34,23 +37,23 @@ void X86Cpu::dos_service() {
   const uint8_t function = static_cast<uint8_t>(ax >> 8);
   pcmodel::Dos::Result result{true, 0, 0};
   switch (function) {
-    case 0x48:
+    case dos_allocate_memory:
       result = dos.allocate(reg16(UC_X86_REG_BX));
       set_reg16(UC_X86_REG_AX, result.value);
       if (!result.ok) set_reg16(UC_X86_REG_BX, result.largest);
       break;
-    case 0x49:
+    case dos_free_memory:
       result = dos.free(reg16(UC_X86_REG_ES));
       if (!result.ok) set_reg16(UC_X86_REG_AX, result.value);
       break;
-    case 0x4A:
+    case dos_resize_memory:
       result = dos.resize(reg16(UC_X86_REG_ES), reg16(UC_X86_REG_BX));
       if (!result.ok) {
         set_reg16(UC_X86_REG_AX, result.value);
         set_reg16(UC_X86_REG_BX, result.largest);
       }
       break;
-    case 0x09:
+    case dos_print_string:
       dos.print(reg16(UC_X86_REG_DS), reg16(UC_X86_REG_DX));
       set_reg16(UC_X86_REG_AX, static_cast<uint16_t>((ax & 0xFF00) | '$'));
       return;
@@ -68,20 +71,20 @@ void X86Cpu::bios_service() {
   const uint8_t function = static_cast<uint8_t>(ax >> 8);
   const auto al = static_cast<uint8_t>(ax);
   switch (function) {
-    case 0x0F: {
+    case bios_get_video_mode: {
       const pcmodel::Bios::ModeAndPage mode = bios.get_mode();
       set_reg16(UC_X86_REG_AX, static_cast<uint16_t>((kTextColumns << 8) | mode.mode));
       const uint16_t bx = reg16(UC_X86_REG_BX);
       set_reg16(UC_X86_REG_BX, static_cast<uint16_t>((mode.page << 8) | (bx & 0xFF)));
       break;
     }
-    case 0x00:
+    case bios_set_video_mode:
       bios.set_mode(al);
       break;
-    case 0x05:
+    case bios_select_display_page:
       bios.select_page(al);
       break;
-    case 0x02: {
+    case bios_set_cursor_position: {
       const uint16_t dx = reg16(UC_X86_REG_DX);
       bios.set_cursor(static_cast<uint8_t>(reg16(UC_X86_REG_BX) >> 8),
                       static_cast<uint8_t>(dx >> 8), static_cast<uint8_t>(dx));

@@ -1,5 +1,7 @@
 #include "pcmodel/bios.h"
 
+#include "pc/bios_video.h"
+
 namespace egadrv::pcmodel {
 namespace {
 
@@ -43,14 +45,14 @@ const EgaRegisters& Bios::mode_0f_registers() {
 }
 
 Bios::ModeAndPage Bios::get_mode() {
-  calls_.push_back({0x0F});
-  trace_.record_call(TraceEvent::Kind::bios, 0x0F, {});
+  calls_.push_back({bios_get_video_mode});
+  trace_.record_call(TraceEvent::Kind::bios, bios_get_video_mode, {});
   return {mode_, page_};
 }
 
 void Bios::set_mode(uint8_t mode) {
-  calls_.push_back({0x00, mode});
-  trace_.record_call(TraceEvent::Kind::bios, 0x00, {mode});
+  calls_.push_back({bios_set_video_mode, mode});
+  trace_.record_call(TraceEvent::Kind::bios, bios_set_video_mode, {mode});
   mode_ = mode;
   page_ = 0;
   for (auto& position : cursor_)
@@ -60,14 +62,14 @@ void Bios::set_mode(uint8_t mode) {
 }
 
 void Bios::select_page(uint8_t page) {
-  calls_.push_back({0x05, page});
-  trace_.record_call(TraceEvent::Kind::bios, 0x05, {page});
+  calls_.push_back({bios_select_display_page, page});
+  trace_.record_call(TraceEvent::Kind::bios, bios_select_display_page, {page});
   page_ = page & 7;
 }
 
 void Bios::set_cursor(uint8_t page, uint8_t row, uint8_t col) {
-  calls_.push_back({0x02, 0, page, row, col});
-  trace_.record_call(TraceEvent::Kind::bios, 0x02, {page, row, col});
+  calls_.push_back({bios_set_cursor_position, 0, page, row, col});
+  trace_.record_call(TraceEvent::Kind::bios, bios_set_cursor_position, {page, row, col});
   cursor_[page & 7][0] = row;
   cursor_[page & 7][1] = col;
 }

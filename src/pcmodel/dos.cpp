@@ -1,5 +1,7 @@
 #include "pcmodel/dos.h"
 
+#include "pc/dos_services.h"
+
 namespace egadrv::pcmodel {
 namespace {
 
@@ -78,7 +80,7 @@ void Dos::merge_free_runs() {
 
 Dos::Result Dos::allocate(uint16_t paragraphs) {
   UnloggedAccess own_access(memory_);
-  log_call(0x48, {paragraphs});
+  log_call(dos_allocate_memory, {paragraphs});
   merge_free_runs();
   auto chain = blocks();
   if (!chain) return {false, kErrorChainDamaged, 0};
@@ -101,7 +103,7 @@ Dos::Result Dos::allocate(uint16_t paragraphs) {
 
 Dos::Result Dos::free(uint16_t segment) {
   UnloggedAccess own_access(memory_);
-  log_call(0x49, {segment});
+  log_call(dos_free_memory, {segment});
   auto chain = blocks();
   if (!chain) return {false, kErrorChainDamaged, 0};
   for (const Block& block : *chain) {
@@ -115,7 +117,7 @@ Dos::Result Dos::free(uint16_t segment) {
 
 Dos::Result Dos::resize(uint16_t segment, uint16_t paras) {
   UnloggedAccess own_access(memory_);
-  log_call(0x4A, {segment, paras});
+  log_call(dos_resize_memory, {segment, paras});
   return resize_block(segment, paras);
 }
 
@@ -147,7 +149,7 @@ Dos::Result Dos::resize_block(uint16_t segment, uint16_t paras) {
 
 void Dos::print(uint16_t segment, uint16_t offset) {
   UnloggedAccess own_access(memory_);
-  log_call(0x09, {segment, offset});
+  log_call(dos_print_string, {segment, offset});
   for (uint32_t i = 0; i < kPrintLimit; ++i) {
     char c = static_cast<char>(memory_.read8(segment, static_cast<uint16_t>(offset + i)));
     if (c == '$') return;

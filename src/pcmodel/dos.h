@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/dos_services.h"
 #include "pcmodel/memory.h"
 #include "pcmodel/trace.h"
 
@@ -24,7 +25,7 @@ class Dos {
   static constexpr uint16_t kDefaultOwner = 0x0500;
 
   static constexpr uint16_t kErrorChainDamaged = 7;
-  static constexpr uint16_t kErrorNoMemory = 8;
+  static constexpr uint16_t kErrorNoMemory = dos_error_insufficient_memory;
   static constexpr uint16_t kErrorBadBlock = 9;
 
   // One service call as the caller made it: AH and its inputs (48h: BX;

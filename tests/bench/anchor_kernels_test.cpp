@@ -4,12 +4,14 @@
 // same order.
 #include <gtest/gtest.h>
 
+#include "support/lockstep_marks.h"
 #include "workloads/x86_workloads.h"
 
 namespace egadrv::bench {
 namespace {
 
 TEST(AnchorKernels, MakeTheDriversAccessSequence) {
+  EGADRV_SKIP_IN_LOCKSTEP(slow);
   for (Workload w : {Workload::fill, Workload::lines, Workload::text, Workload::no_op}) {
     SCOPED_TRACE(static_cast<int>(w));
     const WorkloadCount driver = run_driver_workload(w, false);

@@ -10,6 +10,7 @@
 #include "differential/script_generator.h"
 #include "driver/frame/entry_table.h"
 #include "host/lockstep.h"
+#include "support/lockstep_marks.h"
 
 namespace egadrv::differential {
 namespace {
@@ -18,6 +19,7 @@ constexpr uint32_t kScripts = 200;
 constexpr int kCallsPerScript = 30;
 
 TEST(GeneratedScripts, AgreeOnBothCpus) {
+  EGADRV_SKIP_IN_LOCKSTEP(slow);
   host::Host host(host::CpuKind::model);
   host.run_in_step_with(std::make_unique<host::Host>(host::CpuKind::x86));
   std::set<uint8_t> slots_called;

@@ -1,6 +1,7 @@
-// The documents' command examples, run: README.md and docs/*.md are read
-// as they are, and every example in them is executed with the built tool,
-// so that a line a document shows cannot drift from what the tool does.
+// The documents' command examples, run: README.md, docs/*.md and the
+// examples' READMEs are read as they are, and every example in them is
+// executed with the built tool, so that a line a document shows cannot drift
+// from what the tool does.
 //
 // What a document may hold, in fenced blocks:
 // - ```console: commands after "$ " (continued on lines starting "> "),
@@ -53,15 +54,18 @@ std::vector<std::string> lines_of(const std::string& path) {
   return lines;
 }
 
-// The documents, README.md first.
+// The documents: README.md, docs/*.md and the examples' READMEs.
 std::vector<std::string> documents() {
   std::vector<std::string> names = {"README.md"};
-  std::vector<std::string> docs;
+  std::vector<std::string> found;
   for (const auto& entry : fs::directory_iterator(fs::path(EGADRV_SOURCE_DIR) / "docs"))
     if (entry.path().extension() == ".md")
-      docs.push_back("docs/" + entry.path().filename().string());
-  std::sort(docs.begin(), docs.end());
-  names.insert(names.end(), docs.begin(), docs.end());
+      found.push_back("docs/" + entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(fs::path(EGADRV_SOURCE_DIR) / "examples"))
+    if (entry.is_directory() && fs::exists(entry.path() / "README.md"))
+      found.push_back("examples/" + entry.path().filename().string() + "/README.md");
+  std::sort(found.begin(), found.end());
+  names.insert(names.end(), found.begin(), found.end());
   return names;
 }
 

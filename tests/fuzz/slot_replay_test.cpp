@@ -10,6 +10,7 @@
 #include <random>
 
 #include "fuzz/slot_harness.h"
+#include "support/lockstep_marks.h"
 
 namespace egadrv::fuzz {
 namespace {
@@ -58,6 +59,7 @@ void replay_seeded(SlotFuzzMode mode, uint32_t seed, int rounds) {
 }
 
 TEST(SlotPromises, HoldOnTheCorpus) {
+  EGADRV_SKIP_IN_LOCKSTEP(slow);
   replay_corpus(SlotFuzzMode::model, 1);
 }
 
@@ -69,10 +71,12 @@ TEST(SlotPromises, HoldOnSeededRandomInputs) {
 // all its memory around every call), so these replay a twentieth of the corpus
 // and a fifth as many random sessions; the differential fuzzer runs the rest.
 TEST(SlotPromisesOnBothCpus, HoldOnTheCorpus) {
+  EGADRV_SKIP_IN_LOCKSTEP(slow);
   replay_corpus(SlotFuzzMode::differential, 20);
 }
 
 TEST(SlotPromisesOnBothCpus, HoldOnSeededRandomInputs) {
+  EGADRV_SKIP_IN_LOCKSTEP(slow);
   replay_seeded(SlotFuzzMode::differential, 20261221, 300);
 }
 

@@ -9,6 +9,7 @@
 #include "driver/frame/load_request.h"
 #include "host/image_layout.h"
 #include "support/host_fixture.h"
+#include "support/lockstep_marks.h"
 
 namespace egadrv::host {
 namespace {
@@ -59,6 +60,7 @@ TEST(Handshake, SignaturesDecideWhatInitDoes) {
 }
 
 TEST(Handshake, ResizeKeepsTheDriversBlockAtItsLoadParagraph) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   Host host = testing::make_host();
   host.init(0xA55B);
   auto blocks = host.machine().dos.blocks();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "driver/frame/entry_table.h"
 #include "host/genuine_image.h"
+#include "host/hex_text.h"
 #include "host/host.h"
 
 namespace egadrv::host {
@@ -39,6 +39,8 @@ enum TestSlot : uint8_t {
   kPrintForever = 35,
   kAskModeForever = 36,
   kWriteVideoForever = 37,
+  kSelfModify = 46,
+  kWriteBesideCode = 47,
   kWordAccess = 44,
 };
 
@@ -48,12 +50,6 @@ std::vector<uint8_t> test_image_file() {
   image.module.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   image.relocations = {{5, 0}};
   return image.serialize();
-}
-
-std::string hex4(uint16_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04x", value);
-  return text;
 }
 
 std::vector<std::string> trace_lines(const Trace& trace) {
@@ -69,7 +65,7 @@ struct TestImage : ::testing::Test {
     ASSERT_NE(host.x86_cpu(), nullptr);
     host.init(0xA55A);
   }
-  std::string code_at() const { return hex4(host.load_segment()) + ":"; }
+  std::string code_at() const { return hex_digits(host.load_segment(), 4) + ":"; }
   uint16_t slot_offset(uint8_t slot) {
     return host.machine().memory.read16(
         host.load_segment(), static_cast<uint16_t>(host.entry_table().offset + 2 * slot));
@@ -197,7 +193,7 @@ TEST_F(TestImage, FaultsNameTheTrueSegmentAndOffset) {
     const uint16_t procedure = static_cast<uint16_t>(slot_offset(c.slot) + c.bytes_in);
     std::string expected = c.message;
     if (const size_t at = expected.find('@'); at != std::string::npos)
-      expected.replace(at, 1, code_at() + hex4(procedure));
+      expected.replace(at, 1, code_at() + hex_digits(procedure, 4));
     EXPECT_NE(fault_of(c.slot).find(expected), std::string::npos) << fault_of(c.slot);
     EXPECT_NO_THROW(host.call(kGood, {1, 2, 3}));
   }
@@ -291,6 +287,26 @@ TEST_F(TestImage, CountsInstructionsOnlyWhenAsked) {
   cpu.set_instruction_counting(false);
   host.call(kCountedLoop, {100, 0});
   EXPECT_EQ(cpu.last_call_instructions(), 0u);
+}
+
+// The emulator sees the guest's own writes to its code.
+TEST_F(TestImage, CodeTheGuestWritesRunsAsWritten) {
+  EXPECT_NO_THROW(host.call(kSelfModify, {}));
+  EXPECT_NO_THROW(host.call(kSelfModify, {}));
+}
+
+// Data beside the code, written over and over (the byte after the
+// procedure's RETF ends as the loop's last count, 1). Under the sanitizers
+// this is the case of the emulator's one known leak, which is suppressed by
+// name.
+TEST_F(TestImage, DataBesideTheCodeIsWritten) {
+  host.call(kWriteBesideCode, {});
+  const uint16_t at = slot_offset(kWriteBesideCode);
+  const auto& memory = host.machine().memory;
+  uint16_t retf = at;
+  while (memory.read8(host.load_segment(), retf) != 0xCB)
+    ++retf;
+  EXPECT_EQ(memory.read8(host.load_segment(), static_cast<uint16_t>(retf + 1)), 1);
 }
 
 TEST_F(TestImage, CodeTheHostChangesBetweenCallsRunsAsChanged) {

@@ -236,6 +236,55 @@ write_video_forever:
 .again: mov [es:0], al
         jmp .again
 
+; Slot 45, four words (segment, offset, value, _): writes the byte value
+; at segment:offset, wherever that is.
+poke:
+        push bp
+        mov bp, sp
+        push ds
+        push bx
+        mov ds, [bp + 12]
+        mov bx, [bp + 10]
+        mov al, [bp + 8]
+        mov [bx], al
+        pop bx
+        pop ds
+        pop bp
+        retf 8
+
+; Slot 6, two far pointers to words: writes 639 and 349 through them.
+limits:
+        push bp
+        mov bp, sp
+        push ds
+        push bx
+        lds bx, [bp + 10]
+        mov word [bx], 639
+        lds bx, [bp + 6]
+        mov word [bx], 349
+        pop bx
+        pop ds
+        pop bp
+        retf 8
+
+; Slot 46, no words: writes into its own code, then runs what it wrote (a
+; NOP over an INT3).
+self_modify:
+        mov byte [cs:.patched], 0x90
+.patched:
+        int3
+        retf
+
+; Slot 47, no words: writes a byte beside its own code, twenty times.
+write_beside_code:
+        push cx
+        mov cx, 20
+.again: mov [cs:.beside], cl
+        loop .again
+        pop cx
+        retf
+.beside: db 0
+
 %macro slot 1
         dw %1
 %endmacro
@@ -280,6 +329,14 @@ entry_table:
         slot ask_mode_forever
   %elif k == 37
         slot write_video_forever
+  %elif k == 45
+        slot poke
+  %elif k == 46
+        slot self_modify
+  %elif k == 47
+        slot write_beside_code
+  %elif k == 6
+        slot limits
   %else
         slot invalid
   %endif

@@ -172,7 +172,10 @@ load_driver:
         int     0x21
         mov     si, msg_not_mz
         cmp     word [mz_header], 'MZ'
+        je      .signed
+        cmp     word [mz_header], 'ZM'          ; DOS's loader takes either order
         jne     fail
+.signed:
         ; The load module's size: the file's pages less the header, in
         ; paragraphs, and the extra paragraphs the header asks for (minimum
         ; allocation). The block is the last one allocated, so a driver

@@ -31,7 +31,10 @@ the coordinate model, the memory to leave free, the calling convention and
 how to declare the slots for a 16-bit C compiler. Every slot's meaning, the
 handshake's details and the convention in full are in the reference,
 [host-interface.md](host-interface.md). A complete host in NASM, the template
-to copy, is in [examples/host/](../examples/host/README.md).
+to copy, is in [examples/host/](../examples/host/README.md). `egadrv interface
+-o DIR` writes this guide, the reference and the NASM include (`slots.inc`:
+every slot's number, argument words and argument offsets, the `LoadRequest`'s
+fields) into DIR, so a host author needs only the tool.
 
 ## The order of a host's work
 

@@ -8,6 +8,7 @@
 #include "driver/frame/entry_table.h"
 #include "driver/frame/load_request.h"
 #include "driver/raster/row_capture.h"
+#include "host/hex_text.h"
 #include "host_interface/convention.h"
 #include "host_interface/slot_reference.h"
 
@@ -15,9 +16,7 @@ namespace egadrv::host_interface {
 namespace {
 
 std::string hex4(uint16_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04X", value);
-  return text;
+  return host::hex_text(value, 4, host::HexCase::upper);
 }
 
 const char* result_text(ResultKind kind) {
@@ -178,7 +177,20 @@ Slot k is the far procedure at (table segment, table[k]).
 In C terms a slot is a far procedure with the Pascal-style convention:
 arguments pushed first argument first, removed by the callee.
 
-### The calling convention, as the driver promises it
+Argument kinds:
+
+| kind | words | what the slot gets |
+|---|---|---|
+| `word` | 1 | a 16-bit value; coordinates, sizes and offsets are signed |
+| `flag` | 1 | a 16-bit word of which only the low byte counts |
+| `text_in` | 2 | a far pointer to zero-terminated text the slot reads |
+| `counted_in` | 2 | a far pointer to a CountedString (a count byte, then the characters) |
+| `data_in` | 2 | a far pointer to other host data the slot reads (points, image rows) |
+| `word_out` | 2 | a far pointer to a word the slot writes |
+| `byte_out` | 2 | a far pointer to a byte the slot writes |
+| `capture_out` | 2 | a far pointer to a RowCaptureInfo the slot writes |
+
+## The calling convention, as the driver promises it
 
 These hold for every slot and for `driver_init`, on every call:
 
@@ -209,19 +221,6 @@ These hold for every slot and for `driver_init`, on every call:
 - **One call at a time**: the driver is not reentrant. An interrupt handler
   must not call a slot while another is running, and the driver installs no
   interrupt handler of its own.
-
-Argument kinds:
-
-| kind | words | what the slot gets |
-|---|---|---|
-| `word` | 1 | a 16-bit value; coordinates, sizes and offsets are signed |
-| `flag` | 1 | a 16-bit word of which only the low byte counts |
-| `text_in` | 2 | a far pointer to zero-terminated text the slot reads |
-| `counted_in` | 2 | a far pointer to a CountedString (a count byte, then the characters) |
-| `data_in` | 2 | a far pointer to other host data the slot reads (points, image rows) |
-| `word_out` | 2 | a far pointer to a word the slot writes |
-| `byte_out` | 2 | a far pointer to a byte the slot writes |
-| `capture_out` | 2 | a far pointer to a RowCaptureInfo the slot writes |
 
 ## Coordinates and the drawing state
 
@@ -305,25 +304,9 @@ std::string with_figures(std::string text) {
 
 std::string markdown() {
   std::string text = kIntroduction;
-  struct Field {
-    uint16_t offset;
-    const char* direction;
-    const char* name;
-    std::string meaning;
-  };
-  const Field fields[] = {
-      {load_request_interface_code, "out", "interface_code",
-       "always " + std::to_string(interface_code)},
-      {load_request_table_offset, "out", "table_offset", "offset of the entry table"},
-      {load_request_table_segment, "out", "table_segment",
-       "segment of the entry table and of every slot: the load paragraph"},
-      {load_request_signature, "in", "signature", "what the host asks for, below"},
-      {load_request_device_word, "out", "device_word",
-       "2, written only for signatures " + hex4(signature_quiet) + " and " +
-           hex4(signature_announce)},
-  };
-  for (const Field& f : fields)
-    text += "| +" + std::to_string(f.offset) + " | " + f.direction + " | `" + f.name + "` | " +
+  for (const LoadRequestField& f : load_request_fields)
+    text += "| +" + std::to_string(f.offset) + " | " +
+            (f.direction == FieldDirection::in ? "in" : "out") + " | `" + f.name + "` | " +
             f.meaning + " |\n";
   text += kConvention;
   text += "| " + hex4(signature_quiet) + " | yes | no | no |\n";

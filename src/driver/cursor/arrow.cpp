@@ -3,6 +3,7 @@
 #include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/raster/adapter_setup.h"
+#include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
 
 namespace egadrv {
@@ -18,15 +19,13 @@ uint16_t row_start(const CursorState& c, uint8_t r) {
   return static_cast<uint16_t>(c.arrow_offset + bytes_per_row * r);
 }
 
-// Read then write each of the arrow's bytes: the read loads the latches.
+// Each of the arrow's bytes, two to a row, written the one way a drawing
+// changes a byte.
 void write_rows(Driver& d, const uint8_t (&rows)[arrow_height][2]) {
   const CursorState& c = d.cursor;
   for (uint8_t r = 0; r < c.arrow_rows; ++r) {
-    for (uint8_t k = 0; k < 2; ++k) {
-      const uint16_t at = static_cast<uint16_t>(row_start(c, r) + k);
-      d.pc.vram_read(at);
-      d.pc.vram_write(at, rows[r][k]);
-    }
+    for (uint8_t k = 0; k < 2; ++k)
+      write_mask(d.pc, static_cast<uint16_t>(row_start(c, r) + k), rows[r][k]);
   }
 }
 

@@ -2,10 +2,12 @@
 
 #include <stdint.h>
 
+#include "driver/raster/spare_memory.h"
+
 namespace egadrv {
 
-inline constexpr uint8_t arrow_height = 15;
-inline constexpr uint16_t arrow_save_base = 28000;
+// The arrow is as tall as its save-under has rows for.
+inline constexpr uint8_t arrow_height = arrow_save_rows;
 
 struct CursorState {
   uint8_t cursor_drawn = 0;

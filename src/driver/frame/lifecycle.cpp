@@ -5,6 +5,7 @@
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/row_capture.h"
 #include "driver/state/zoom_table.h"
+#include "pc/dos_services.h"
 
 namespace egadrv {
 namespace {
@@ -12,7 +13,9 @@ namespace {
 constexpr uint16_t largest_block_query = 0xFF00;
 constexpr uint8_t graphics_mode = 0x0F;
 constexpr uint8_t error_none = 0;
-constexpr uint8_t error_zoom_table = 8;
+// A ZoomTable that cannot be had is reported as lack of memory, whatever
+// DOS said.
+constexpr uint8_t error_zoom_table = dos_error_insufficient_memory;
 
 void write_error(Driver& d, FarPtr error, uint8_t code) {
   d.pc.poke8(error.segment, error.offset, code);
@@ -28,8 +31,13 @@ DosResult allocate_at_top(Driver& d, uint16_t paragraphs) {
     // the largest block is unknown, so the block goes back and the request
     // fails as for lack of memory.
     pc.dos_free(query.value);
-    return DosResult{false, 8, 0};
+    return DosResult{false, dos_error_insufficient_memory, 0};
   }
+  // The spacer takes the largest free area but for p + 2 paragraphs: the
+  // block's memory control block, its p paragraphs, and the control block of
+  // the empty free block DOS leaves above it. First fit then puts the block
+  // directly above the spacer, at the top of the area. Computed modulo
+  // 65536: an area below p + 2 paragraphs asks for a spacer DOS refuses.
   const uint16_t spacer_size = static_cast<uint16_t>(query.largest - paragraphs - 2);
   const DosResult spacer = pc.dos_allocate(spacer_size);
   if (!spacer.ok) return spacer;

@@ -308,10 +308,10 @@ has no holes. Every piece is a clipped line in the colour and raster
 operation, so the band is cut at the window like any line.
 
 The current point is set to (x1, y1) first and ends at (x2, y2), also when
-nothing is visible. In XOR the three lines are drawn separately, and pixels
-two of them share (at the ends of 45-degree bands and for very short bands)
-cancel. A zero-length bus draws three single pixels side by side, each where
-inside the window.)md"},
+nothing is visible. The three lines lie side by side without sharing pixels,
+so in XOR a bus looks as it does in OR, and drawn twice it disappears. A
+zero-length bus draws three single pixels side by side, each where inside
+the window.)md"},
 
     {Slot::bus_line_rel, R"md(Draws a bus line like `bus_line` from the
 current point to the current point + (dx, dy), world units, and leaves the
@@ -319,9 +319,10 @@ current point at that end. The offsets are added with 16-bit wrap-around. At
 zoom divisors 1 and 2 the bus is a band three device pixels wide (a centre
 line and two side lines, one pixel to either side); from divisor 3 on it is
 the plain line `line_rel` draws. Clipping, colour, raster operation and the
-XOR behaviour are those of `bus_line`: the pieces are ordinary clipped lines,
-and pixels that two of them share cancel in XOR. With (0, 0) it draws three
-single pixels beside the current point where they lie inside the window.)md"},
+XOR behaviour are those of `bus_line`: the pieces are ordinary clipped lines
+that share no pixels, so a bus drawn twice in XOR disappears. With (0, 0) it
+draws three single pixels beside the current point where they lie inside the
+window.)md"},
 
     {Slot::oval, R"md(Draws a circle or an obround around the centre (x, y)
 with half extents `rx` and `ry`, world units. Equal radii give a circle;
@@ -487,10 +488,10 @@ arguments are not used.
 
 Clipping is by whole image bytes: at a clipped left or right edge a partly
 visible byte is dropped, so up to seven columns inside the window stay
-undrawn. Nothing is drawn for an orientation above 7, an image that would not
-fit the WorkBuffer ((W + 8) x (H + 8) above 65,527), a turned image without
-a WorkBuffer, an image whose rows pass the end of its segment, or a zoom of
-0. In XOR an image drawn twice disappears.)md"},
+undrawn. Nothing is drawn for an orientation above 7, a turned image too
+large for the WorkBuffer ((last_column + 9) x (last_row + 9) above 65,527),
+a turned image without a WorkBuffer, or an image whose rows pass the end of
+its segment. In XOR an image drawn twice disappears.)md"},
 
     {Slot::draw_text, R"md(Draws text in the 8 x 8 bitmap font. `text` points
 to zero-terminated bytes; at most `limit` + 1 of them are taken (`limit` 0
@@ -620,8 +621,9 @@ lie wholly outside the window, or for a slanted filled track without a
 WorkBuffer.
 
 The current point ends at (x2, y2) in every case. In XOR the round ends
-overlap the body and each other and cancel there; a zero-length track with
-round ends draws its disc twice, which cancels.)md"},
+overlap the body (and, on a track shorter than its width, each other) and
+cancel there; a zero-length track with round ends draws its disc twice, which
+cancels.)md"},
 
     {Slot::draw_track_rel, R"md(Draws the track of `draw_track` from the
 current point to the current point + (dx, dy), world units, the offsets added

@@ -10,7 +10,11 @@
 #include "driver/platform/image_places.h"
 #include "driver/platform/line_walk.h"
 #include "driver/platform/platform_contract.h"
+#include "driver/platform/row_span.h"
+#include "driver/platform/word_pairs.h"
 #include "ega/registers.h"
+#include "pc/bios_video.h"
+#include "pc/dos_services.h"
 
 // Symbols of the image's link (src/image/image.ld): its entry table, its
 // sign-on notice, and the paragraphs from its first byte to its end, private
@@ -66,6 +70,40 @@ class Pc {
         : [value] "q"(value), [stride] "ri"(stride)
         : "memory");
   }
+  // AL the first byte's mask, AH the last's; a single byte takes both. in: DI the first
+  // byte, CX the bytes after it; out: both used up.
+  void vram_row_span(uint16_t row, int16_t x1, int16_t x2) {
+    uint16_t offset = static_cast<uint16_t>(row + (static_cast<uint16_t>(x1) >> 3));
+    uint16_t after =
+        static_cast<uint16_t>((static_cast<uint16_t>(x2) >> 3) - (static_cast<uint16_t>(x1) >> 3));
+    uint16_t masks =
+        static_cast<uint16_t>((0xFFu >> (x1 & 7)) | ((0xFF00u << (7 - (x2 & 7))) & 0xFF00u));
+    uint8_t latched;
+    __asm__ volatile(
+        "jcxz 3f\n\t"
+        "movb %%gs:(%%di), %[latched]\n\t"
+        "movb %%al, %%gs:(%%di)\n\t"
+        "incw %%di\n\t"
+        "movb $0xFF, %%al\n\t"
+        "decw %%cx\n\t"
+        "jz 2f\n"
+        "1:\n\t"
+        "movb %%gs:(%%di), %[latched]\n\t"
+        "movb %%al, %%gs:(%%di)\n\t"
+        "incw %%di\n\t"
+        "loop 1b\n"
+        "2:\n\t"
+        "movb %%ah, %%al\n\t"
+        "jmp 4f\n"
+        "3:\n\t"
+        "andb %%ah, %%al\n"
+        "4:\n\t"
+        "movb %%gs:(%%di), %[latched]\n\t"
+        "movb %%al, %%gs:(%%di)"
+        : "+D"(offset), "+c"(after), "+a"(masks), [latched] "=&q"(latched)
+        :
+        : "cc", "memory");
+  }
 // clang-format off
 #define EGADRV_SOLID_POINT "movb %%gs:(%%di), %[latched]\n\tmovb %[bit], %%gs:(%%di)\n\t"
 #define EGADRV_DASHED_POINT                                                                  \
@@ -75,7 +113,7 @@ class Pc {
 #define EGADRV_BIT_LEFT "rolb $1, %[bit]\n\tsbbw $0, %%di\n\t"
 #define EGADRV_NEXT_ROW "addw %[row_bytes], %%di\n\t"
 #define EGADRV_ROW_STEP "addw %[row_step], %%di\n\t"
-#define EGADRV_WALK(point, each_point, diagonal_step, ...)                                  \
+#define EGADRV_WALK(point, each_point, diagonal_step, row_step_value, ...)                        \
   __asm__ volatile(                                                                       \
       "1:\n\t"                                                                            \
       point                                                                               \
@@ -92,15 +130,15 @@ class Pc {
       "3:"                                                                                \
       : "+D"(offset), "+c"(points), [e] "+r"(e), [bit] "+q"(bit), [latched] "=&q"(latched) \
         __VA_ARGS__                                                                       \
-      : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal), [row_step] "rm"(row_step), \
+      : [straight] "rm"(w.straight), [diagonal] "rm"(w.diagonal), [row_step] "rm"(row_step_value), \
         [row_bytes] "i"(line_walk_row_bytes)                                                \
       : "cc", "memory")
 #define EGADRV_WALK_STATE                                                                 \
   uint16_t offset = w.offset, points = w.points;                                          \
   int16_t e = w.error;                                                                    \
-  uint8_t bit = w.bit, latched;                                                           \
-  const uint16_t row_step =                                                               \
-      w.minor_forward ? line_walk_row_bytes : static_cast<uint16_t>(0 - line_walk_row_bytes)
+  uint8_t bit = w.bit, latched
+#define EGADRV_ROW_STEP_OF(w) \
+  ((w).minor_forward ? line_walk_row_bytes : static_cast<uint16_t>(0 - line_walk_row_bytes))
   // clang-format on
 
   // One loop in three forms, by what each point's step and a diagonal step
@@ -108,15 +146,17 @@ class Pc {
   // or the offset moves a row. in: DI the first point's offset, CX the
   // points (at least 1), the decision term, the point's bit and the three
   // steps; out: all of them used up.
+  // Only an x-major walk steps a row at a time: the others take no row step
+  // (a y-major walk's operand is a placeholder its loop never reads).
   void vram_line_walk(const LineWalk& w) {
     if (w.dashes) return dashed_walk(w);
     EGADRV_WALK_STATE;
     if (w.x_major) {
-      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_BIT_RIGHT, EGADRV_ROW_STEP);
+      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_BIT_RIGHT, EGADRV_ROW_STEP, EGADRV_ROW_STEP_OF(w));
     } else if (w.minor_forward) {
-      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT);
+      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT, w.straight);
     } else {
-      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_LEFT);
+      EGADRV_WALK(EGADRV_SOLID_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_LEFT, w.straight);
     }
   }
   // A dashed walk keeps its four masks in EDX, the current one in DL, and
@@ -129,14 +169,17 @@ class Pc {
     uint32_t masks = w.dashes[0] | uint32_t{w.dashes[1]} << 8 | uint32_t{w.dashes[2]} << 16 |
                      uint32_t{w.dashes[3]} << 24;
     if (w.x_major) {
-      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_BIT_RIGHT, EGADRV_ROW_STEP, , "+d"(masks));
+      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_BIT_RIGHT, EGADRV_ROW_STEP, EGADRV_ROW_STEP_OF(w), ,
+                  "+d"(masks));
     } else if (w.minor_forward) {
-      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT, , "+d"(masks));
+      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_RIGHT, w.straight, ,
+                  "+d"(masks));
     } else {
-      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_LEFT, , "+d"(masks));
+      EGADRV_WALK(EGADRV_DASHED_POINT, EGADRV_NEXT_ROW, EGADRV_BIT_LEFT, w.straight, , "+d"(masks));
     }
   }
 #undef EGADRV_WALK_STATE
+#undef EGADRV_ROW_STEP_OF
 #undef EGADRV_WALK
 #undef EGADRV_SOLID_POINT
 #undef EGADRV_DASHED_POINT
@@ -187,8 +230,12 @@ class Pc {
     out_pair(gc_index_port, index, value);
   }
 
+  // The interrupt instructions below spell their vectors out: an asm
+  // operand for them changes how the compiler lays the code out.
+  static_assert(dos_interrupt == 0x21 && bios_video_interrupt == 0x10);
+
   DosResult dos_allocate(uint16_t paragraphs) {
-    uint16_t ax = 0x4800, bx = paragraphs;
+    uint16_t ax = dos_allocate_memory << 8, bx = paragraphs;
     uint8_t failed;
     // in: AH = 48h, BX the paragraphs; out: AX the block or the error code,
     // BX the largest free block on failure, the carry flag (set: failed).
@@ -196,12 +243,12 @@ class Pc {
     return failed ? DosResult{false, ax, bx} : DosResult{true, ax, 0};
   }
   void dos_free(uint16_t segment) {
-    uint16_t ax = 0x4900;
+    uint16_t ax = dos_free_memory << 8;
     // in: AH = 49h, ES the block; out: AX (an error code, ignored).
     __asm__ volatile("movw %1, %%es\n\tint $0x21" : "+a"(ax) : "r"(segment) : "cc", "memory");
   }
   DosResult dos_resize(uint16_t segment, uint16_t paragraphs) {
-    uint16_t ax = 0x4A00, bx = paragraphs;
+    uint16_t ax = dos_resize_memory << 8, bx = paragraphs;
     uint8_t failed;
     // in: AH = 4Ah, ES the block, BX its new size; out: AX the error code and
     // BX the largest size possible on failure, the carry flag (set: failed).
@@ -212,7 +259,7 @@ class Pc {
     return failed ? DosResult{false, ax, bx} : DosResult{true, segment, 0};
   }
   void dos_print(FarPtr text) {
-    uint16_t ax = 0x0900;
+    uint16_t ax = dos_print_string << 8;
     // in: AH = 09h, DS:DX the text (DS saved and put back around the call);
     // out: AL (changed by DOS).
     __asm__ volatile("pushw %%ds\n\tmovw %2, %%ds\n\tint $0x21\n\tpopw %%ds"
@@ -222,19 +269,20 @@ class Pc {
   }
 
   VideoModeAndPage bios_get_mode() {
-    uint16_t ax = 0x0F00, bx = 0;
+    uint16_t ax = bios_get_video_mode << 8, bx = 0;
     // in: AH = 0Fh; out: AL the mode, AH the columns, BH the page.
     __asm__ volatile("int $0x10" : "+a"(ax), "+b"(bx) : : "cc", "memory");
     return {static_cast<uint8_t>(ax), static_cast<uint8_t>(bx >> 8)};
   }
   void bios_set_mode(uint8_t mode) {
-    int10(static_cast<uint16_t>(0x0000 | mode), 0, 0);
+    int10(static_cast<uint16_t>(bios_set_video_mode << 8 | mode), 0, 0);
   }
   void bios_select_page(uint8_t page) {
-    int10(static_cast<uint16_t>(0x0500 | page), 0, 0);
+    int10(static_cast<uint16_t>(bios_select_display_page << 8 | page), 0, 0);
   }
   void bios_set_cursor(uint8_t page, uint8_t row, uint8_t col) {
-    int10(0x0200, static_cast<uint16_t>(page << 8), static_cast<uint16_t>((row << 8) | col));
+    int10(bios_set_cursor_position << 8, static_cast<uint16_t>(page << 8),
+          static_cast<uint16_t>((row << 8) | col));
   }
 
   uint8_t peek8(uint16_t segment, uint16_t offset) const {
@@ -342,6 +390,48 @@ class Pc {
           [source_rows] "m"(t.source_rows), [target_segment] "m"(t.target_segment),
           [target_stride] "m"(t.target_stride), [target_rows] "m"(t.target_rows)
         : "eax", "ebx", "ecx", "edx", "cc", "memory");
+  }
+
+  // Both pairs operations keep ES on the segment for their whole run.
+  void far_fill_word_pairs(uint16_t segment, uint16_t offset, uint16_t count, int16_t first,
+                           int16_t second) {
+    if (count == 0) return;
+    const uint32_t pair = static_cast<uint16_t>(first) | uint32_t{static_cast<uint16_t>(second)}
+                                                             << 16;
+    __asm__ volatile(
+        "movw %[segment], %%es\n"
+        "1:\n\t"
+        "movl %[pair], %%es:(%%di)\n\t"
+        "addw $4, %%di\n\t"
+        "loop 1b"
+        : "+D"(offset), "+c"(count)
+        : [segment] "r"(segment), [pair] "r"(pair)
+        : "memory");
+  }
+  bool far_widen_word_pair(uint16_t segment, uint16_t offset, int16_t from, int16_t to) {
+    uint8_t empty;
+    __asm__ volatile(
+        "movw %[segment], %%es\n\t"
+        "movw %%es:2(%%bx), %%ax\n\t"
+        "cmpw %%ax, %%es:(%%bx)\n\t"
+        "setg %[empty]\n\t"
+        "jg 1f\n\t"
+        "cmpw %%es:(%%bx), %[from]\n\t"
+        "jge 2f\n"
+        "1:\n\t"
+        "movw %[from], %%es:(%%bx)\n"
+        "2:\n\t"
+        "testb %[empty], %[empty]\n\t"
+        "jnz 3f\n\t"
+        "cmpw %%ax, %[to]\n\t"
+        "jle 4f\n"
+        "3:\n\t"
+        "movw %[to], %%es:2(%%bx)\n"
+        "4:"
+        : [empty] "=&q"(empty)
+        : [segment] "r"(segment), "b"(offset), [from] "r"(from), [to] "r"(to)
+        : "ax", "cc", "memory");
+    return empty != 0;
   }
 
   ImagePlaces image_places() const {

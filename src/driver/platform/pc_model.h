@@ -10,6 +10,8 @@
 #include "driver/platform/image_places.h"
 #include "driver/platform/line_walk.h"
 #include "driver/platform/platform_contract.h"
+#include "driver/platform/row_span.h"
+#include "driver/platform/word_pairs.h"
 #include "ega/registers.h"
 #include "pcmodel/machine.h"
 
@@ -28,6 +30,7 @@ class Pc {
   void vram_read_write_run(uint16_t offset, uint16_t count, uint16_t stride, uint8_t value) {
     m_->adapter.read_write_run(offset, count, stride, value);
   }
+  void vram_row_span(uint16_t row, int16_t x1, int16_t x2) { write_row_span(*this, row, x1, x2); }
   void vram_line_walk(const LineWalk& walk) { walk_line(*this, walk); }
   void vram_glyph_rows(const GlyphRows& glyph) { write_glyph_rows(*this, glyph); }
   void seq_write(uint8_t index, uint8_t value) {
@@ -73,6 +76,13 @@ class Pc {
   }
 
   void far_turn_bit_block(const BitBlockTurn& t) { turn_bit_block(*this, t); }
+  void far_fill_word_pairs(uint16_t segment, uint16_t offset, uint16_t count, int16_t first,
+                           int16_t second) {
+    fill_word_pairs(*this, segment, offset, count, first, second);
+  }
+  bool far_widen_word_pair(uint16_t segment, uint16_t offset, int16_t from, int16_t to) {
+    return widen_word_pair(*this, segment, offset, from, to);
+  }
 
   uint16_t code_segment() const { return code_segment_; }
   ImagePlaces image_places() const { return image_places_; }

@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include "driver/platform/bit_block.h"
 #include "driver/platform/dos_result.h"
 #include "driver/platform/far_ptr.h"
 #include "driver/platform/glyph_rows.h"
@@ -18,21 +19,26 @@ concept SameType = __is_same(T, U);
 // operation, or gives one another signature, does not compile.
 //
 // Adapter: single video bytes (offsets in segment 0xA000), a byte read then
-// written (driver/platform/byte_run.h gives the run's meaning), a Bresenham
+// written (driver/platform/byte_run.h gives the run's meaning), a run of one
+// scan line's pixels (row_span.h), a Bresenham
 // walk (line_walk.h), a glyph's rows (glyph_rows.h), and the Sequencer's and
 // Graphics Controller's indexed registers. DOS: allocate, free and resize a
 // block, print a "$" string. BIOS video: get mode and page, set mode, select
 // page, set cursor position. Memory: bytes and words at (segment, offset),
 // the offset wrapping within its segment, and a zero-terminated string's
-// bytes copied out (host_string.h). The image: the paragraph its code runs
+// bytes copied out (host_string.h), an 8 x 8 pixel block turned between
+// two far buffers (bit_block.h), runs of word pairs filled and one pair
+// widened (word_pairs.h). The image: the paragraph its code runs
 // at and where it keeps its parts.
 template <class P>
 concept PcPlatform = requires(P& pc, const P& c, uint16_t word, uint8_t byte, FarPtr far,
-                              const LineWalk& walk, const GlyphRows& glyph, uint8_t* to) {
+                              const LineWalk& walk, const GlyphRows& glyph, uint8_t* to,
+                              const BitBlockTurn& block, int16_t sword) {
   { pc.vram_read(word) } -> SameType<uint8_t>;
   { pc.vram_write(word, byte) } -> SameType<void>;
   { pc.vram_read_write(word, byte) } -> SameType<void>;
   { pc.vram_read_write_run(word, word, word, byte) } -> SameType<void>;
+  { pc.vram_row_span(word, sword, sword) } -> SameType<void>;
   { pc.vram_line_walk(walk) } -> SameType<void>;
   { pc.vram_glyph_rows(glyph) } -> SameType<void>;
   { pc.seq_write(byte, byte) } -> SameType<void>;
@@ -53,6 +59,9 @@ concept PcPlatform = requires(P& pc, const P& c, uint16_t word, uint8_t byte, Fa
   { c.peek_string(far, byte, to) } -> SameType<uint8_t>;
   { pc.poke8(word, word, byte) } -> SameType<void>;
   { pc.poke16(word, word, word) } -> SameType<void>;
+  { pc.far_turn_bit_block(block) } -> SameType<void>;
+  { pc.far_fill_word_pairs(word, word, word, sword, sword) } -> SameType<void>;
+  { pc.far_widen_word_pair(word, word, sword, sword) } -> SameType<bool>;
 
   { c.code_segment() } -> SameType<uint16_t>;
   { c.image_places() } -> SameType<ImagePlaces>;

@@ -2,10 +2,9 @@
 
 #include <stdint.h>
 
-namespace egadrv {
+#include "driver/raster/spare_memory.h"
 
-// Where the saved screen area lies in the adapter's spare memory.
-inline constexpr uint16_t area_save_base = 28034;  // 0x6D82
+namespace egadrv {
 
 struct AreaSaveState {
   uint8_t area_saved = 0;  // 0xFF while a saved area waits to be restored

@@ -94,20 +94,24 @@ void plot_pixel(Raster& r, int16_t x, int16_t y) {
 
 void raster_line(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   apply_draw_mode(r);
+  // Horizontal: the scan line's pattern, whole bytes written at once.
   if (y1 == y2) {
-    if (y_on_screen(y1)) write_row(r.pc, row_offsets.entry[y1], row_pattern(x1, x2, 0x00));
+    if (y_on_screen(y1)) write_row(r.pc, row_start(y1), row_pattern(x1, x2, 0x00));
     return;
   }
+  // Vertical: one byte per scan line, a run 80 bytes apart.
   if (x1 == x2) {
     vertical_line(r.pc, x1, y1, y2);
     return;
   }
+  // At 45 degrees: every step diagonal, so no decision term to keep.
   const int32_t dx = int32_t{x2} - x1;
   const int32_t dy = int32_t{y2} - y1;
   if (dx == dy || dx == -dy) {
     diagonal_line(r.pc, x1, y1, x2, y2);
     return;
   }
+  // Any other slope: the Bresenham walk.
   bresenham_line(r.pc, x1, y1, x2, y2, false);
 }
 

@@ -1,5 +1,6 @@
 #include "driver/raster/raster_rect.h"
 
+#include "driver/base/span.h"
 #include "driver/base/word.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/frame_buffer.h"
@@ -25,11 +26,14 @@ bool out_of_order(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 // Cuts ordered corners to the screen; false when nothing of it is on the screen.
 bool cut_to_screen(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
-  if (x1 > max_x || x2 < 0 || y1 > max_y || y2 < 0) return false;
-  x1 = clamp<int16_t>(x1, 0, max_x);
-  x2 = clamp<int16_t>(x2, 0, max_x);
-  y1 = clamp<int16_t>(y1, 0, max_y);
-  y2 = clamp<int16_t>(y2, 0, max_y);
+  Span x{}, y{};
+  if (!cut_ordered_span_to_bounds(x1, x2, 0, max_x, x) ||
+      !cut_ordered_span_to_bounds(y1, y2, 0, max_y, y))
+    return false;
+  x1 = x.first;
+  x2 = x.last;
+  y1 = y.first;
+  y2 = y.last;
   return true;
 }
 
@@ -56,6 +60,8 @@ void raster_clear_rect(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2
 
 void raster_fill_rect(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (out_of_order(x1, y1, x2, y2)) return;
+  // One pixel wide: the vertical line between the corners, drawn as a line
+  // (its own set-up, one byte per scan line).
   if (x1 == x2) {
     raster_line(r, x1, y1, x2, y2);
     return;

@@ -39,7 +39,7 @@ void zero_bytes(Raster& r, FarPtr buffer, uint16_t from, uint16_t to) {
 
 }  // namespace
 
-void capture_rows(Raster& r, FarPtr buffer, uint16_t first, uint16_t count, FarPtr info) {
+void capture_rows(Raster& r, const FarPtr& buffer, uint16_t first, uint16_t count, FarPtr info) {
   reset_write_mode(r);
   enable_draw_planes(r);
   write_info(r, info, {buffer.offset, buffer.segment, bytes_per_row});
@@ -56,7 +56,7 @@ void capture_rows(Raster& r, FarPtr buffer, uint16_t first, uint16_t count, FarP
   const uint16_t captured = static_cast<uint16_t>(on_screen * bytes_per_row);
   // Every byte the lines read will fill is written anyway, so only the rest
   // of the count x 80 bytes needs clearing.
-  copy_lines(r, row_offsets.entry[first < screen_rows ? first : 0], captured, buffer);
+  copy_lines(r, row_start(first < screen_rows ? first : 0), captured, buffer);
   zero_bytes(r, buffer, captured, static_cast<uint16_t>(count * bytes_per_row));
 }
 

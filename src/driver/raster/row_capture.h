@@ -24,6 +24,6 @@ static_assert(max_capture_rows == 204);
 // Copies `count` scan lines from `first` on into the WorkBuffer at `buffer`
 // (segment 0: there is none), one bit per pixel, lines beyond the screen as
 // zeros, and writes a RowCaptureInfo through `info`.
-void capture_rows(Raster& r, FarPtr buffer, uint16_t first, uint16_t count, FarPtr info);
+void capture_rows(Raster& r, const FarPtr& buffer, uint16_t first, uint16_t count, FarPtr info);
 
 }  // namespace egadrv

@@ -1,5 +1,6 @@
 #include "driver/raster/row_pattern.h"
 
+#include "driver/base/span.h"
 #include "driver/base/word.h"
 #include "driver/raster/byte_write.h"
 #include "driver/raster/frame_buffer.h"
@@ -13,12 +14,10 @@ namespace egadrv {
 // last byte whose pixels are all in the run is a whole byte of it.
 RowPattern row_pattern(int16_t x1, int16_t x2, uint8_t flip) {
   RowPattern p{};
-  if (x1 > x2) {
-    swap_values(x1, x2);
-  }
-  if (x1 > max_x || x2 < 0) return p;
-  x1 = clamp<int16_t>(x1, 0, max_x);
-  x2 = clamp<int16_t>(x2, 0, max_x);
+  Span run{};
+  if (!cut_span_to_bounds(x1, x2, 0, max_x, run)) return p;
+  x1 = run.first;
+  x2 = run.last;
   p.flip = flip;
   p.column = static_cast<uint16_t>(x1 >> 3);
   const uint16_t lead = static_cast<uint16_t>(x1 & 7), tail = static_cast<uint16_t>(x2 & 7);
@@ -55,7 +54,7 @@ void write_row(Pc& pc, uint16_t row, const RowPattern& p) {
 
 void write_row_block(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t flip) {
   const uint16_t rows = static_cast<uint16_t>(y2 - y1 + 1);
-  uint16_t row = row_offsets.entry[y1];
+  uint16_t row = row_start(y1);
   if (x1 == 0 && x2 == max_x) {
     // Whole scan lines lie back to back, so the rows are one run of bytes,
     // visited in the same order as row by row.

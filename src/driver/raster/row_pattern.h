@@ -21,7 +21,7 @@ struct RowPattern {
 };
 RowPattern row_pattern(int16_t x1, int16_t x2, uint8_t flip);
 
-// The pattern on the scan line that starts at `row` (a row_offsets entry).
+// The pattern on the scan line that starts at `row` (a row_start offset).
 void write_row(Pc& pc, uint16_t row, const RowPattern& p);
 
 // The row pattern on every scan line y1..y2 (on the screen, y1 <= y2), top

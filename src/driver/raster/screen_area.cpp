@@ -1,5 +1,6 @@
 #include "driver/raster/screen_area.h"
 
+#include "driver/base/span.h"
 #include "driver/base/word.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/frame_buffer.h"
@@ -13,16 +14,12 @@ void save_screen_area(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
   // 0..349. An area wholly off the screen thus shrinks to the nearest edge
   // pixel's bytes; nothing off the visible picture is ever read or written
   // back, and the save stays within its 28,000 bytes.
-  if (x2 < x1) {
-    swap_values(x1, x2);
-  }
-  if (y2 < y1) {
-    swap_values(y1, y2);
-  }
-  x1 = clamp<int16_t>(x1, 0, max_x);
-  x2 = clamp<int16_t>(x2, 0, max_x);
-  y1 = clamp<int16_t>(y1, 0, max_y);
-  y2 = clamp<int16_t>(y2, 0, max_y);
+  const Span x = clamp_span_to_bounds(x1, x2, 0, max_x);
+  const Span y = clamp_span_to_bounds(y1, y2, 0, max_y);
+  x1 = x.first;
+  x2 = x.last;
+  y1 = y.first;
+  y2 = y.last;
 
   r.area.area_saved = 0xFF;
   select_latch_copy(r);

@@ -2,12 +2,15 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
+#include "driver/raster/byte_write.h"
+#include "driver/raster/frame_buffer.h"
 #include "driver/raster/raster_line.h"
 #include "driver/shapes/span_table.h"
 #include "driver/shapes/track.h"
 #include "driver/state/clipped_line.h"
 #include "driver/state/draw_state_ops.h"
 #include "driver/state/mapping.h"
+#include "ega/screen.h"
 
 namespace egadrv {
 namespace {
@@ -26,7 +29,41 @@ bool step(OvalStepper& st) {
   return true;
 }
 
-void outline(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, int16_t r) {
+// Whether an outline whose box (x +- rx, y +- ry) lies in the window also
+// lies on the screen at divisor 1: each point is then the device pixel of
+// the centre plus its offset, which `centre` receives, and needs neither
+// clipping nor mapping.
+bool outline_on_screen(const DrawState& s, int16_t x, int16_t y, int16_t rx, int16_t ry,
+                       WordPoint& centre) {
+  if (s.zoom != 1) return false;
+  const int32_t cx = int32_t{x} - s.clip_xmin + s.origin_x;
+  const int32_t cy = int32_t{y} - s.clip_ymin + s.origin_y;
+  if (cx < rx || cx + rx > max_x || cy < ry || cy + ry > max_y) return false;
+  centre = {static_cast<int16_t>(cx), static_cast<int16_t>(cy)};
+  return true;
+}
+
+// The eight points of plot_eight, in its order, written straight to the
+// screen around the device centre c: each is one of four scan lines and one
+// of four columns.
+[[gnu::noinline]] void plot_eight_on_screen(Pc& pc, WordPoint c, int16_t ax, int16_t ay, int16_t bx,
+                                            int16_t by) {
+  const uint16_t rows[4] = {
+      row_start(static_cast<int16_t>(c.y + by)), row_start(static_cast<int16_t>(c.y + ay)),
+      row_start(static_cast<int16_t>(c.y - ay)), row_start(static_cast<int16_t>(c.y - by))};
+  const int16_t columns[4] = {static_cast<int16_t>(c.x + ax), static_cast<int16_t>(c.x + bx),
+                              static_cast<int16_t>(c.x - bx), static_cast<int16_t>(c.x - ax)};
+  // (row << 4) | column of ( a, b), ( b, a), ( b, -a), (-b, -a), (-b, a),
+  // ( a, -b), (-a, -b), (-a, b).
+  static constexpr uint8_t order[8] = {0x00, 0x11, 0x21, 0x22, 0x12, 0x30, 0x33, 0x03};
+  for (uint8_t point : order) {
+    const int16_t x = columns[point & 3];
+    write_mask(pc, static_cast<uint16_t>(rows[point >> 4] + (static_cast<uint16_t>(x) >> 3)),
+               pixel_bits[x & 7]);
+  }
+}
+
+void outline(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, int16_t r, bool inside) {
   const int16_t off = static_cast<int16_t>(d.oval.offset);
   if (d.oval.mode == 1) {
     line(d, add16(x, -off), add16(y, ry), add16(x, off), add16(y, ry));
@@ -37,14 +74,20 @@ void outline(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, int16_t r)
   }
   prepare_plotting(d);
   move_to(d, x, y);
+  WordPoint centre;
+  const bool direct = inside && outline_on_screen(d.draw, x, y, rx, ry, centre);
+  const int16_t sx = d.oval.mode == 1 ? off : 0;
+  const int16_t sy = d.oval.mode == 0xFF ? off : 0;
   int16_t a = 0, b = r;
   for (;;) {
-    plot_eight(d, a, b);
+    if (direct)
+      plot_eight_on_screen(d.pc, centre, add16(a, sx), add16(a, sy), add16(b, sx), add16(b, sy));
+    else
+      plot_eight(d, a, b);
+    if (a == b) return;
     if (step(d.oval)) --b;
     ++a;
-    if (a < b) continue;
-    if (a == b) plot_eight(d, a, b);
-    return;
+    if (a > b) return;
   }
 }
 
@@ -71,7 +114,7 @@ bool widest_on_its_scan_line(Driver& d, int16_t y, int16_t t, bool below) {
 // next pair of the same width (the centre and the window stay as they are
 // through one disc).
 struct FillRows {
-  const SpanTable* table;
+  SpanTable* table;
   bool one_per_scan_line;
   int16_t row_s;  // -1 before the first row
   WorldRow row;
@@ -82,10 +125,8 @@ void fill_row_pair(Driver& d, int16_t x, int16_t y, int16_t s, int16_t t, FillRo
   const int16_t left = add16(x, static_cast<int16_t>(-s)), right = add16(x, s);
   const int16_t below = add16(y, t), above = add16(y, static_cast<int16_t>(-t));
   if (fill.table != nullptr) {
-    span_add_point(d, *fill.table, left, below);
-    span_add_point(d, *fill.table, right, below);
-    span_add_point(d, *fill.table, left, above);
-    span_add_point(d, *fill.table, right, above);
+    span_add_run(d, *fill.table, below, left, right);
+    span_add_run(d, *fill.table, above, left, right);
     return;
   }
   // Each row as line(d, left, row, right, row) would draw it.
@@ -133,7 +174,7 @@ void filled_circle(Driver& d, int16_t x, int16_t y, int16_t r) {
 
 }  // namespace
 
-void plot_eight(Driver& d, int16_t a, int16_t b) {
+[[gnu::noinline]] void plot_eight(Driver& d, int16_t a, int16_t b) {
   const int16_t off = static_cast<int16_t>(d.oval.offset);
   const int16_t sx = d.oval.mode == 1 ? off : 0;
   const int16_t sy = d.oval.mode == 0xFF ? off : 0;
@@ -176,7 +217,9 @@ void oval(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, uint8_t fille
   st.step_se = static_cast<int16_t>(1 - 2 * r);
 
   if (filled == 0) {
-    outline(d, x, y, rx, ry, r);
+    outline(
+        d, x, y, rx, ry, r,
+        left >= s.clip_xmin && right <= s.clip_xmax && top >= s.clip_ymin && bottom <= s.clip_ymax);
     return;
   }
   const int16_t off = static_cast<int16_t>(st.offset);

@@ -2,8 +2,10 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
-#include "driver/raster/raster_line.h"
+#include "driver/raster/draw_mode.h"
+#include "driver/raster/frame_buffer.h"
 #include "driver/state/clipped_line.h"
+#include "driver/state/draw_state_ops.h"
 #include "driver/state/mapping.h"
 #include "ega/screen.h"
 
@@ -58,6 +60,25 @@ int16_t row_of(Driver& d, const SpanTable& t, int16_t j) {
   return static_cast<int16_t>(t.first_row + j);
 }
 
+// Widens entry j to [from, to] and counts it among the entries in use; at
+// divisors other than 1 an entry that was empty also remembers world row y.
+void widen_entry(Driver& d, SpanTable& t, int16_t j, int16_t y, int16_t from, int16_t to) {
+  if (d.pc.far_widen_word_pair(t.segment, left_at(j), from, to) && t.device_rows)
+    write_word(d, t, world_row_at(j), y);
+  if (j < t.used_first) t.used_first = j;
+  if (j > t.used_last) t.used_last = j;
+}
+
+// Entry j's scan line from device column xs to xe, as raster_line draws a
+// row there: the draw mode, then the part on the screen, if any.
+void fill_scan_line(Driver& d, const SpanTable& t, int16_t j, int32_t xs, int32_t xe) {
+  send_draw_mode(d.pc, d.raster);
+  if (xs > max_x || xe < 0) return;
+  d.pc.vram_row_span(row_start(static_cast<int16_t>(t.first_scan_row + j)),
+                     static_cast<int16_t>(xs < 0 ? 0 : xs),
+                     static_cast<int16_t>(xe > max_x ? max_x : xe));
+}
+
 }  // namespace
 
 // Computed without wrap-around, so that a window taller than 32767 rows
@@ -71,7 +92,7 @@ int32_t span_last_row(const DrawState& s) {
   return s.clip_ymin + bottom - s.origin_y;
 }
 
-int16_t span_row_count(Driver& d, FarPtr work_buffer) {
+int16_t span_row_count(Driver& d, const FarPtr& work_buffer) {
   return span_table(d, work_buffer).row_count;
 }
 
@@ -85,7 +106,7 @@ int16_t span_row_count(Driver& d, FarPtr work_buffer) {
 // collects every world row that maps onto it, so a zoomed shape keeps the
 // size of the lines and outlines around it and each scan line is drawn
 // once (several world rows on one scan line would otherwise cancel in XOR).
-SpanTable span_table(Driver& d, FarPtr work_buffer) {
+SpanTable span_table(Driver& d, const FarPtr& work_buffer) {
   const DrawState& s = d.draw;
   SpanTable t{};
   t.segment = work_buffer.segment;
@@ -107,14 +128,16 @@ SpanTable span_table(Driver& d, FarPtr work_buffer) {
     }
   }
   t.row_count = static_cast<int16_t>(clamp<int32_t>(count, 0, span_max_rows));
+  t.used_first = span_max_rows;
+  t.used_last = -1;
   return t;
 }
 
-void span_clear(Driver& d, const SpanTable& t) {
-  for (int16_t j = 0; j < t.row_count; ++j) {
-    write_word(d, t, left_at(j), t.empty_left);
-    write_word(d, t, right_at(j), t.empty_right);
-  }
+void span_clear(Driver& d, SpanTable& t) {
+  d.pc.far_fill_word_pairs(t.segment, 0, static_cast<uint16_t>(t.row_count), t.empty_left,
+                           t.empty_right);
+  t.used_first = span_max_rows;
+  t.used_last = -1;
 }
 
 // The first point of a row sets both extents. The empty values alone would
@@ -122,23 +145,16 @@ void span_clear(Driver& d, const SpanTable& t) {
 // lying wholly outside it would keep an extent reaching back to the window
 // edge, which the scan-line fill, cut at the screen and not at the window,
 // would then draw.
-void span_add_point(Driver& d, const SpanTable& t, int16_t x, int16_t y) {
+void span_add_run(Driver& d, SpanTable& t, int16_t y, int16_t from, int16_t to) {
   const int16_t j = entry_of(d, t, y);
-  if (j < 0) return;
-  const int16_t left = read_word(d, t, left_at(j));
-  const int16_t right = read_word(d, t, right_at(j));
-  if (left > right) {
-    write_word(d, t, left_at(j), x);
-    write_word(d, t, right_at(j), x);
-    if (t.device_rows) write_word(d, t, world_row_at(j), y);
-    return;
-  }
-  if (x < left) write_word(d, t, left_at(j), x);
-  if (x > right) write_word(d, t, right_at(j), x);
+  if (j >= 0) widen_entry(d, t, j, y, from, to);
 }
 
-void span_add_segment(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_t x2,
-                      int16_t y2) {
+void span_add_point(Driver& d, SpanTable& t, int16_t x, int16_t y) {
+  span_add_run(d, t, y, x, x);
+}
+
+void span_add_segment(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const int32_t ax = abs32(int32_t{x2} - x1);
   const int32_t ay = abs32(int32_t{y2} - y1);
   if (ax <= ay) {
@@ -162,14 +178,21 @@ void span_add_segment(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int
     }
     const int32_t dy = int32_t{y2} - y1;
     const uint32_t n = static_cast<uint32_t>(ax);
+    // The points of one row lie side by side: each row is widened once.
+    int16_t run_y = y1, run_from = x1;
     for (int32_t x = x1; x <= x2; ++x) {
       const int32_t q = interpolate(static_cast<uint32_t>(x - x1), dy, n);
-      span_add_point(d, t, static_cast<int16_t>(x), static_cast<int16_t>(y1 + q));
+      const int16_t y = static_cast<int16_t>(y1 + q);
+      if (y == run_y) continue;
+      span_add_run(d, t, run_y, run_from, static_cast<int16_t>(x - 1));
+      run_y = y;
+      run_from = static_cast<int16_t>(x);
     }
+    span_add_run(d, t, run_y, run_from, x2);
   }
 }
 
-void span_add_line(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void span_add_line(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const int32_t ax = abs32(int32_t{x2} - x1);
   const int32_t ay = abs32(int32_t{y2} - y1);
   if (ax > ay) {
@@ -180,19 +203,23 @@ void span_add_line(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_
       swap_values(y1, y2);
     }
     const int16_t s = y1 > y2 ? -1 : 1;
-    int16_t x = x1, y = y1;
-    span_add_point(d, t, x, y);
+    // The points of one row lie side by side: each row is widened once.
+    int16_t x = x1, y = y1, run_from = x1;
     while (x < x2) {
       ++x;
       if (dv > 0) {
+        span_add_run(d, t, y, run_from, static_cast<int16_t>(x - 1));
         y = static_cast<int16_t>(y + s);
+        run_from = x;
         dv += ne;
       } else {
         dv += e;
       }
-      span_add_point(d, t, x, y);
     }
-  } else if (ay > ax) {
+    span_add_run(d, t, y, run_from, x2);
+  } else {
+    // y-major, or diagonal (ax = ay): then the decision term stays positive
+    // and every step moves x too.
     const int32_t e = 2 * ax, ne = 2 * ax - 2 * ay;
     int32_t dv = 2 * ax - ay;
     if (y1 > y2) {
@@ -212,27 +239,29 @@ void span_add_line(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_
       }
       span_add_point(d, t, x, y);
     }
-  } else {
-    const int16_t s = int32_t{x2} - x1 == int32_t{y2} - y1 ? 1 : -1;
-    if (y1 > y2) {
-      swap_values(x1, x2);
-      swap_values(y1, y2);
-    }
-    int16_t x = x1;
-    for (int32_t y = y1; y <= y2; ++y) {
-      span_add_point(d, t, x, static_cast<int16_t>(y));
-      x = static_cast<int16_t>(x + s);
-    }
   }
 }
 
+// At divisor 1 each row is drawn as `line` draws it, without its dispatch:
+// the run cut to the window, placed at the origin (stopping at 32767 as the
+// mapping does), the draw mode, then the run cut to the screen on the
+// entry's scan line, which lies on the screen; the current point ends at
+// the right end of the last row, as the last `line` leaves it.
 void span_fill_world(Driver& d, const SpanTable& t) {
-  for (int16_t j = 0; j < t.row_count; ++j) {
+  const DrawState& s = d.draw;
+  for (int16_t j = t.used_first; j <= t.used_last; ++j) {
     const int16_t left = read_word(d, t, left_at(j));
     const int16_t right = read_word(d, t, right_at(j));
-    if (left > right || left > d.draw.clip_xmax || right < d.draw.clip_xmin) continue;
+    if (left > right || left > s.clip_xmax || right < s.clip_xmin) continue;
     const int16_t y = row_of(d, t, j);
-    line(d, left, y, right, y);
+    if (t.device_rows) {
+      line(d, left, y, right, y);
+      continue;
+    }
+    move_to(d, right, y);
+    fill_scan_line(
+        d, t, j, min<int32_t>(int32_t{max(left, s.clip_xmin)} - s.clip_xmin + s.origin_x, 32767),
+        min<int32_t>(int32_t{min(right, s.clip_xmax)} - s.clip_xmin + s.origin_x, 32767));
   }
 }
 
@@ -246,16 +275,14 @@ void span_fill_device(Driver& d, const SpanTable& t) {
     return;
   }
   const DrawState& s = d.draw;
-  for (int16_t j = 0; j < t.row_count; ++j) {
+  for (int16_t j = t.used_first; j <= t.used_last; ++j) {
     const int16_t left = read_word(d, t, left_at(j));
     const int16_t right = read_word(d, t, right_at(j));
     if (left > right) continue;
     const int32_t xs = int32_t{left} - s.clip_xmin + s.origin_x;
     const int32_t xe = int32_t{right} - s.clip_xmin + s.origin_x;
     if (xs > max_x || xe < 0) continue;
-    const int16_t row = static_cast<int16_t>(t.first_scan_row + j);
-    raster_line(d, static_cast<int16_t>(xs < 0 ? 0 : xs), row,
-                static_cast<int16_t>(xe > max_x ? max_x : xe), row);
+    fill_scan_line(d, t, j, xs, xe);
   }
 }
 

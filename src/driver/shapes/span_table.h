@@ -28,22 +28,27 @@ struct SpanTable {
   int16_t row_count;       // entries in use, 0..span_max_rows
   int16_t empty_left;      // clip_xmax + 2
   int16_t empty_right;     // clip_xmin - 2
+  // The entries points have reached since span_clear (none while
+  // used_first > used_last); all others are empty.
+  int16_t used_first;
+  int16_t used_last;
 };
 
 // The last world row the table holds (at divisor 1: the last row of the
 // window that still lies on the screen), and the number of entries.
 int32_t span_last_row(const DrawState& s);
-int16_t span_row_count(Driver& d, FarPtr work_buffer);
+int16_t span_row_count(Driver& d, const FarPtr& work_buffer);
 // The table for the drawing state in the WorkBuffer at `work_buffer`.
-SpanTable span_table(Driver& d, FarPtr work_buffer);
+SpanTable span_table(Driver& d, const FarPtr& work_buffer);
 
-void span_clear(Driver& d, const SpanTable& t);
-void span_add_point(Driver& d, const SpanTable& t, int16_t x, int16_t y);
+void span_clear(Driver& d, SpanTable& t);
+void span_add_point(Driver& d, SpanTable& t, int16_t x, int16_t y);
+// The points (from, y) .. (to, y), from <= to, as span_add_point adds them.
+void span_add_run(Driver& d, SpanTable& t, int16_t y, int16_t from, int16_t to);
 // A straight edge by interpolation, rounding each coordinate.
-void span_add_segment(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_t x2,
-                      int16_t y2);
+void span_add_segment(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // A straight edge by the Bresenham walk.
-void span_add_line(Driver& d, const SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void span_add_line(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Draw every non-empty row: through `line` in world coordinates, or straight
 // onto the scan lines, cut at the screen's edges.
 void span_fill_world(Driver& d, const SpanTable& t);

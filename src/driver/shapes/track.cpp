@@ -47,7 +47,7 @@ void diagonal_bundle(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
 }
 
 void span_body(Driver& d, const TrackGeometry& g) {
-  const SpanTable t = span_table(d, d.screen.work_buffer);
+  SpanTable t = span_table(d, d.screen.work_buffer);
   span_clear(d, t);
   span_add_line(d, t, g.p1.x, g.p1.y, g.p3.x, g.p3.y);
   span_add_line(d, t, g.p1.x, g.p1.y, g.p2.x, g.p2.y);

@@ -1,9 +1,9 @@
 #include "driver/state/bus_line.h"
 
 #include "driver/base/word.h"
-#include "driver/driver.h"
 #include "driver/state/clipped_line.h"
 #include "driver/state/draw_state_ops.h"
+#include "driver/state/drawing.h"
 
 namespace egadrv {
 namespace {
@@ -31,7 +31,7 @@ BusDirection direction(int16_t dx, int16_t dy) {
 
 }  // namespace
 
-void bus_line_rel(Driver& d, int16_t dx, int16_t dy) {
+void bus_line_rel(Drawing& d, int16_t dx, int16_t dy) {
   // From zoom 3 on a world unit beside the line is no pixel beside it, and
   // the bus is one plain line. The divisor is compared as a signed word:
   // set_zoom never takes 0 or one above 32767, but should the state hold
@@ -64,7 +64,7 @@ void bus_line_rel(Driver& d, int16_t dx, int16_t dy) {
   line(d, x0, y0, x1, y1);
 }
 
-void bus_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void bus_line(Drawing& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   move_to(d, x1, y1);
   bus_line_rel(d, sub16(x2, x1), sub16(y2, y1));
 }

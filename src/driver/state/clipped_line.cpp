@@ -1,32 +1,26 @@
 #include "driver/state/clipped_line.h"
 
+#include "driver/base/span.h"
 #include "driver/base/word.h"
-#include "driver/driver.h"
 #include "driver/raster/draw_mode.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/raster/raster_line.h"
 #include "driver/raster/screen_bounds.h"
 #include "driver/state/draw_state_ops.h"
+#include "driver/state/drawing.h"
 #include "driver/state/line_clipper.h"
 #include "driver/state/mapping.h"
 
 namespace egadrv {
 namespace {
 
-// Clips the run a..b of one axis (in either order) to lo..hi, ordered
-// ascending. Over an inverted window (lo above hi) a run that spans it
-// would come out clamped with its ends reversed: such a window holds no
-// point, so the run is refused.
+// An axis-parallel line's run, in either order, cut to the window's run
+// and ordered ascending.
 bool clamp_run(int16_t a, int16_t b, int16_t lo, int16_t hi, int16_t& first, int16_t& last) {
-  if (a > b) {
-    swap_values(a, b);
-  }
-  if (a > hi || b < lo) return false;
-  if (a < lo) a = lo;
-  if (b > hi) b = hi;
-  if (a > b) return false;
-  first = a;
-  last = b;
+  Span run{};
+  if (!cut_span_in_window(a, b, lo, hi, run)) return false;
+  first = run.first;
+  last = run.last;
   return true;
 }
 
@@ -45,14 +39,14 @@ bool clip_horizontal(const DrawState& s, int16_t y, int16_t x1, int16_t x2, Worl
 
 // Starts a line at the current point and moves the current point to its
 // end before anything is clipped.
-WorldSegment start_line(Driver& d, int16_t dx, int16_t dy) {
+WorldSegment start_line(Drawing& d, int16_t dx, int16_t dy) {
   DrawState& s = d.draw;
   const WorldSegment g{s.current_x, s.current_y, add16(s.current_x, dx), add16(s.current_y, dy)};
   move_to(d, g.x2, g.y2);
   return g;
 }
 
-DeviceLine mapped(Driver& d, const WorldSegment& g) {
+DeviceLine mapped(Drawing& d, const WorldSegment& g) {
   const WordPoint a = map_to_device(d, g.x1, g.y1);
   const WordPoint b = map_to_device(d, g.x2, g.y2);
   if (a.x == b.x && a.y == b.y) return DeviceLine{DeviceLineKind::point, a, a};
@@ -61,7 +55,7 @@ DeviceLine mapped(Driver& d, const WorldSegment& g) {
 
 }  // namespace
 
-DeviceLine solid_line_segment(Driver& d, int16_t dx, int16_t dy) {
+DeviceLine solid_line_segment(Drawing& d, int16_t dx, int16_t dy) {
   WorldSegment g = start_line(d, dx, dy);
   bool visible;
   if (dx == 0)
@@ -84,13 +78,13 @@ DeviceLine solid_line_segment(Driver& d, int16_t dx, int16_t dy) {
 // Every dashed line goes through the general clipper and keeps the order
 // the clipper leaves it in; the dash pattern starts again at the visible
 // segment's own start.
-DeviceLine dashed_line_segment(Driver& d, int16_t dx, int16_t dy) {
+DeviceLine dashed_line_segment(Drawing& d, int16_t dx, int16_t dy) {
   WorldSegment g = start_line(d, dx, dy);
   if (!clip_segment(d.draw, g)) return DeviceLine{DeviceLineKind::none, {0, 0}, {0, 0}};
   return mapped(d, g);
 }
 
-void line_rel(Driver& d, int16_t dx, int16_t dy) {
+void line_rel(Drawing& d, int16_t dx, int16_t dy) {
   const DrawState& s = d.draw;
   if (dy == 0) {
     draw_world_row(d, world_row(d, s.current_x, add16(s.current_x, dx)), s.current_y);
@@ -107,7 +101,7 @@ void line_rel(Driver& d, int16_t dx, int16_t dy) {
 // clip_vertical would, which comes to the same), its ends are mapped, and
 // the pattern between them is the one raster_line writes; which scan line
 // it lands on is left to draw_world_row.
-WorldRow world_row(Driver& d, int16_t x1, int16_t x2) {
+WorldRow world_row(Drawing& d, int16_t x1, int16_t x2) {
   const DrawState& s = d.draw;
   const int16_t end = x2;
   if (x1 > x2) {
@@ -119,21 +113,21 @@ WorldRow world_row(Driver& d, int16_t x1, int16_t x2) {
   return WorldRow{end, true, row_pattern(map_x(d, x1), map_x(d, x2), 0x00)};
 }
 
-void draw_world_row(Driver& d, const WorldRow& row, int16_t y) {
+void draw_world_row(Drawing& d, const WorldRow& row, int16_t y) {
   const DrawState& s = d.draw;
   move_to(d, row.end, y);
   if (!row.in_window || y < s.clip_ymin || y > s.clip_ymax) return;
   send_draw_mode(d.pc, d.raster);
   const int16_t device_y = map_y(d, y);
-  if (y_on_screen(device_y)) write_row(d.pc, row_offsets.entry[device_y], row.device);
+  if (y_on_screen(device_y)) write_row(d.pc, row_start(device_y), row.device);
 }
 
-void line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void line(Drawing& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   move_to(d, x1, y1);
   line_rel(d, sub16(x2, x1), sub16(y2, y1));
 }
 
-void dashed_line_rel(Driver& d, int16_t dx, int16_t dy) {
+void dashed_line_rel(Drawing& d, int16_t dx, int16_t dy) {
   const DeviceLine l = dashed_line_segment(d, dx, dy);
   if (l.kind == DeviceLineKind::point)
     plot_point(d, l.a.x, l.a.y);
@@ -141,7 +135,7 @@ void dashed_line_rel(Driver& d, int16_t dx, int16_t dy) {
     dashed_raster_line(d, l.a.x, l.a.y, l.b.x, l.b.y);
 }
 
-void dashed_line(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void dashed_line(Drawing& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   move_to(d, x1, y1);
   dashed_line_rel(d, sub16(x2, x1), sub16(y2, y1));
 }

@@ -1,13 +1,13 @@
 #include "driver/state/dot_pattern.h"
 
-#include "driver/driver.h"
 #include "driver/raster/raster_line.h"
 #include "driver/state/draw_state_ops.h"
+#include "driver/state/drawing.h"
 #include "driver/state/mapping.h"
 
 namespace egadrv {
 
-void dot_pattern(Driver& d, int16_t count, FarPtr pairs) {
+void dot_pattern(Drawing& d, int16_t count, FarPtr pairs) {
   const int16_t saved_x = d.draw.current_x, saved_y = d.draw.current_y;
   d.draw.current_x = static_cast<int16_t>(d.pc.peek16(pairs.segment, pairs.offset));
   d.draw.current_y = static_cast<int16_t>(d.pc.peek16(pairs.segment, far_add(pairs, 2).offset));

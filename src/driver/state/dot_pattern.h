@@ -6,11 +6,11 @@
 
 namespace egadrv {
 
-struct Driver;
+struct Drawing;
 
 // Plots a base point and up to count - 1 offsets from it, read as (x, y)
 // word pairs from host memory; a (0, 0) offset ends the list early. Each dot
 // is clipped to the window; the current point is left as it was.
-void dot_pattern(Driver& d, int16_t count, FarPtr pairs);
+void dot_pattern(Drawing& d, int16_t count, FarPtr pairs);
 
 }  // namespace egadrv

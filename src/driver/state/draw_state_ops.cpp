@@ -1,22 +1,22 @@
 #include "driver/state/draw_state_ops.h"
 
 #include "driver/base/word.h"
-#include "driver/driver.h"
+#include "driver/state/drawing.h"
 #include "driver/state/zoom_table.h"
 #include "ega/screen.h"
 
 namespace egadrv {
 
-void get_screen_limits(Driver& d, FarPtr max_x_out, FarPtr max_y_out) {
+void get_screen_limits(Drawing& d, FarPtr max_x_out, FarPtr max_y_out) {
   d.pc.poke16(max_x_out.segment, max_x_out.offset, static_cast<uint16_t>(max_x));
   d.pc.poke16(max_y_out.segment, max_y_out.offset, static_cast<uint16_t>(max_y));
 }
 
-uint8_t get_color(Driver& d) {
+uint8_t get_color(Drawing& d) {
   return d.draw.color;
 }
 
-void set_color(Driver& d, uint8_t index) {
+void set_color(Drawing& d, uint8_t index) {
   if (index > 15) return;
   d.draw.color = color_byte_table[index];
   d.raster.plane_mask = plane_mask_table[d.draw.color];
@@ -27,11 +27,11 @@ void set_color(Driver& d, uint8_t index) {
 // runs would not fit in the table's block are refused, and the drawing state
 // stays as it was. The host sizes the table for its largest divisor when it
 // acquires the buffers, so a refusal means the host asked for more.
-uint16_t get_zoom(Driver& d) {
+uint16_t get_zoom(Drawing& d) {
   return d.draw.zoom;
 }
 
-void set_zoom(Driver& d, uint16_t divisor) {
+void set_zoom(Drawing& d, uint16_t divisor) {
   DrawState& s = d.draw;
   if (divisor == 1) {
     s.zoom = 1;
@@ -47,29 +47,29 @@ void set_zoom(Driver& d, uint16_t divisor) {
   s.zoom = divisor;
 }
 
-void set_clip_window(Driver& d, int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax) {
+void set_clip_window(Drawing& d, int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax) {
   d.draw.clip_xmin = xmin;
   d.draw.clip_ymin = ymin;
   d.draw.clip_xmax = xmax;
   d.draw.clip_ymax = ymax;
 }
 
-void set_origin(Driver& d, int16_t x, int16_t y) {
+void set_origin(Drawing& d, int16_t x, int16_t y) {
   d.draw.origin_x = x;
   d.draw.origin_y = y;
 }
 
-void move_to(Driver& d, int16_t x, int16_t y) {
+void move_to(Drawing& d, int16_t x, int16_t y) {
   d.draw.current_x = x;
   d.draw.current_y = y;
 }
 
-void move_rel(Driver& d, int16_t dx, int16_t dy) {
+void move_rel(Drawing& d, int16_t dx, int16_t dy) {
   d.draw.current_x = add16(d.draw.current_x, dx);
   d.draw.current_y = add16(d.draw.current_y, dy);
 }
 
-void save_state(Driver& d) {
+void save_state(Drawing& d) {
   copy_settings(d.draw.saved, d.draw);
 }
 
@@ -77,7 +77,7 @@ void save_state(Driver& d) {
 // setting): until the host sets it again, mapping goes on using the table as
 // it was last built. The colour goes through set_color, which maps it and
 // sets the plane mask.
-void restore_state(Driver& d) {
+void restore_state(Drawing& d) {
   DrawState& s = d.draw;
   copy_settings(s, s.saved);
   set_color(d, s.color);

@@ -1,9 +1,9 @@
 #include "driver/state/grid.h"
 
-#include "driver/driver.h"
 #include "driver/raster/raster_line.h"
 #include "driver/raster/raster_state.h"
 #include "driver/state/draw_state.h"
+#include "driver/state/drawing.h"
 #include "ega/screen.h"
 
 namespace egadrv {
@@ -34,7 +34,7 @@ GridRun on_screen(int32_t start, uint16_t step, uint32_t dots, int16_t last) {
 
 }  // namespace
 
-void draw_grid_offset(Driver& d, uint16_t spacing, int16_t ox, int16_t oy) {
+void draw_grid_offset(Drawing& d, uint16_t spacing, int16_t ox, int16_t oy) {
   const DrawState& s = d.draw;
   const int16_t w = static_cast<int16_t>(s.clip_xmax - s.clip_xmin - ox);
   const int16_t h = static_cast<int16_t>(s.clip_ymax - s.clip_ymin - oy);
@@ -75,7 +75,7 @@ void draw_grid_offset(Driver& d, uint16_t spacing, int16_t ox, int16_t oy) {
   }
 }
 
-void draw_grid(Driver& d, uint16_t spacing) {
+void draw_grid(Drawing& d, uint16_t spacing) {
   draw_grid_offset(d, spacing, 0, 0);
 }
 

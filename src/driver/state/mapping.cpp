@@ -1,7 +1,7 @@
 #include "driver/state/mapping.h"
 
-#include "driver/driver.h"
 #include "driver/raster/raster_line.h"
+#include "driver/state/drawing.h"
 
 namespace egadrv {
 namespace {
@@ -25,28 +25,28 @@ int16_t on_from_origin(uint16_t offset, int16_t origin) {
 
 }  // namespace
 
-uint16_t zoom_lookup(Driver& d, uint16_t v) {
+uint16_t zoom_lookup(Drawing& d, uint16_t v) {
   const DrawState& s = d.draw;
   if (s.zoom == 1) return v;
   if (v < s.zoom_table_built) return d.pc.peek16(s.zoom_table, static_cast<uint16_t>(v << 1));
   return zoom_beyond_table(s, v);
 }
 
-int16_t map_x(Driver& d, int16_t x) {
+int16_t map_x(Drawing& d, int16_t x) {
   const uint16_t v = static_cast<uint16_t>(x - d.draw.clip_xmin);
   return on_from_origin(zoom_lookup(d, v), d.draw.origin_x);
 }
 
-int16_t map_y(Driver& d, int16_t y) {
+int16_t map_y(Drawing& d, int16_t y) {
   const uint16_t v = static_cast<uint16_t>(y - d.draw.clip_ymin);
   return on_from_origin(zoom_lookup(d, v), d.draw.origin_y);
 }
 
-WordPoint map_to_device(Driver& d, int16_t x, int16_t y) {
+WordPoint map_to_device(Drawing& d, int16_t x, int16_t y) {
   return WordPoint{map_x(d, x), map_y(d, y)};
 }
 
-void plot_rel(Driver& d, int16_t dx, int16_t dy) {
+void plot_rel(Drawing& d, int16_t dx, int16_t dy) {
   const DrawState& s = d.draw;
   const int16_t x = static_cast<int16_t>(s.current_x + dx);
   const int16_t y = static_cast<int16_t>(s.current_y + dy);

@@ -4,10 +4,10 @@
 
 namespace egadrv {
 
-struct Driver;
+struct Drawing;
 
 // The slot that does nothing: its three words are taken off the stack and
 // ignored.
-inline void no_op(Driver&, uint16_t, uint16_t, uint16_t) {}
+inline void no_op(Drawing&, uint16_t, uint16_t, uint16_t) {}
 
 }  // namespace egadrv

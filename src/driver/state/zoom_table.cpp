@@ -1,6 +1,6 @@
 #include "driver/state/zoom_table.h"
 
-#include "driver/driver.h"
+#include "driver/state/drawing.h"
 #include "ega/screen.h"
 
 namespace egadrv {
@@ -24,7 +24,7 @@ uint16_t zoom_table_paragraphs(uint16_t max_zoom) {
   return static_cast<uint16_t>((zoom_table_size_entries(max_zoom) >> 3) + 1);
 }
 
-void adopt_zoom_table(Driver& d, uint16_t paragraph, uint16_t paragraphs) {
+void adopt_zoom_table(Drawing& d, uint16_t paragraph, uint16_t paragraphs) {
   DrawState& s = d.draw;
   // 8 entries per paragraph; a block above 64 KB is only reached up to entry 32767.
   const uint32_t in_block = static_cast<uint32_t>(paragraphs) * 8;
@@ -37,7 +37,7 @@ void adopt_zoom_table(Driver& d, uint16_t paragraph, uint16_t paragraphs) {
   s.zoom_table_built = entries;
 }
 
-void drop_zoom_table(Driver& d) {
+void drop_zoom_table(Drawing& d) {
   d.draw.zoom_table = 0;
   d.draw.zoom_table_entries = 0;
   d.draw.zoom_table_built = 0;
@@ -49,7 +49,7 @@ uint16_t zoom_run_count(uint16_t divisor) {
   return static_cast<uint16_t>(zoom_built_max / divisor);
 }
 
-bool build_zoom_table(Driver& d, uint16_t divisor) {
+bool build_zoom_table(Drawing& d, uint16_t divisor) {
   DrawState& s = d.draw;
   if (s.zoom_table == 0 || divisor == 0) return false;
   const uint16_t count = zoom_run_count(divisor);

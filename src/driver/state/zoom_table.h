@@ -4,7 +4,7 @@
 
 namespace egadrv {
 
-struct Driver;
+struct Drawing;
 
 // The ZoomTable: a DOS block of 16-bit entries, entry v = floor(v / n) for
 // the divisor n it was built for. Only one segment of it is ever addressed.
@@ -18,9 +18,9 @@ uint16_t zoom_table_paragraphs(uint16_t max_zoom);
 
 // Takes the block at `paragraph` as the ZoomTable and gives every entry it
 // can address its own index, so it maps as divisor 1 would.
-void adopt_zoom_table(Driver& d, uint16_t paragraph, uint16_t paragraphs);
+void adopt_zoom_table(Drawing& d, uint16_t paragraph, uint16_t paragraphs);
 // Forgets the table (its block is the caller's to free).
-void drop_zoom_table(Driver& d);
+void drop_zoom_table(Drawing& d);
 
 // Runs of divisor n: 640 while n x 640 stays below 32768, else as many as
 // fit in 32767 entries (none for a divisor above 32767).
@@ -29,6 +29,6 @@ uint16_t zoom_run_count(uint16_t divisor);
 // entries per run; false, with nothing written, when no table for n can be
 // built: no table, a divisor of 0 or one that gives no run, or more entries
 // than the table's block offers.
-bool build_zoom_table(Driver& d, uint16_t divisor);
+bool build_zoom_table(Drawing& d, uint16_t divisor);
 
 }  // namespace egadrv

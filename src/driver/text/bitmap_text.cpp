@@ -46,7 +46,7 @@ void draw_cells(Driver& d, const CellRow& row) {
   // column is when its rows are not.
   const bool row_fits = row.dev_y >= cell_height - 1 && row.dev_y <= max_y;
   const uint16_t columns_end = row_fits ? max_x - (cell_width - 1) + 1 : 0;
-  const uint16_t bottom = row_fits ? row_offsets.entry[row.dev_y] : 0;
+  const uint16_t bottom = row_fits ? row_start(row.dev_y) : 0;
   // A bar sits 9 scan lines above the bottom row, k columns into its byte
   // and the next; over a cell that starts on a byte boundary, one byte 10
   // lines above. Over a cell on one of the top scan lines it would lie above

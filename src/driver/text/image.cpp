@@ -52,7 +52,7 @@ void blit_rows(Driver& d, FarPtr source, uint16_t rows, uint16_t bytes, int16_t 
   const uint16_t first_byte = static_cast<uint16_t>(c_from - first_column);
   for (int32_t r = r_from; r <= r_to; ++r) {
     const FarPtr row = far_add(source, static_cast<uint16_t>(r * bytes));
-    uint16_t offset = static_cast<uint16_t>(row_offsets.entry[dev_y + r] + c_from);
+    uint16_t offset = static_cast<uint16_t>(row_start(dev_y + r) + c_from);
     uint16_t j = first_byte;
     uint8_t prev = k != 0 && j > 0 ? read_image_byte(d, row, static_cast<uint16_t>(j - 1)) : 0;
     for (int32_t c = c_from; c <= c_to; ++c, ++j, ++offset) {

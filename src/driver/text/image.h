@@ -36,12 +36,12 @@ void draw_image_rel(Driver& d, FarPtr image, uint16_t rows, uint16_t row_bytes, 
 // Whether the call can be carried out without reading past the end of its
 // image's segment or of the WorkBuffer and without writing outside the
 // WorkBuffer; a call that fails is not drawn at all.
-bool image_call_is_sound(FarPtr work_buffer, const ImageCall& call);
+bool image_call_is_sound(const FarPtr& work_buffer, const ImageCall& call);
 
 // Builds the turned or mirrored image in the WorkBuffer and points the call
 // at it (offset 0, or offset 8,192 for orientation 6). Needs a call that
 // image_call_is_sound accepts, with an orientation from 1 to 7.
-void transform_image(Driver& d, FarPtr work_buffer, ImageCall& call);
+void transform_image(Driver& d, const FarPtr& work_buffer, ImageCall& call);
 
 // The byte `offset` bytes on from p, the offset wrapping within p's segment.
 uint8_t read_image_byte(Driver& d, FarPtr p, uint16_t offset);

@@ -13,10 +13,13 @@ constexpr bool segment_holds(uint16_t offset, uint16_t count, uint16_t size) {
   return uint32_t{offset} + uint32_t{count} * size <= 0x10000;
 }
 
+// A loop rather than three exchanges: smaller, and the half turn is not
+// where the time goes.
 uint8_t reversed_bits(uint8_t b) {
-  b = static_cast<uint8_t>((b >> 4) | (b << 4));
-  b = static_cast<uint8_t>(((b & 0xCC) >> 2) | ((b & 0x33) << 2));
-  return static_cast<uint8_t>(((b & 0xAA) >> 1) | ((b & 0x55) << 1));
+  uint8_t r = 0;
+  for (int i = 0; i < 8; ++i, b = static_cast<uint8_t>(b >> 1))
+    r = static_cast<uint8_t>((r << 1) | (b & 1));
+  return r;
 }
 
 // A quarter turn, eight source rows and eight columns at a time: the rows
@@ -75,7 +78,7 @@ void half_turn(Driver& d, FarPtr source, FarPtr turned, uint16_t w, uint16_t h,
 
 }  // namespace
 
-bool image_call_is_sound(FarPtr work_buffer, const ImageCall& call) {
+bool image_call_is_sound(const FarPtr& work_buffer, const ImageCall& call) {
   if (call.orientation == 0) return segment_holds(call.image.offset, call.rows, call.row_bytes);
   // Orientations above 7 name no transform and are not drawn.
   if (call.orientation > last_orientation) return false;
@@ -95,7 +98,7 @@ bool image_call_is_sound(FarPtr work_buffer, const ImageCall& call) {
   return uint32_t{call.rows} * call.row_bytes <= uint32_t{work_buffer_bytes} - copy_start;
 }
 
-void transform_image(Driver& d, FarPtr work_buffer, ImageCall& call) {
+void transform_image(Driver& d, const FarPtr& work_buffer, ImageCall& call) {
   const uint16_t w = static_cast<uint16_t>(call.last_column + 1);
   const uint16_t h = static_cast<uint16_t>(call.last_row + 1);
   const uint16_t source_row_bytes = static_cast<uint16_t>(call.last_column / 8 + 1);

@@ -106,6 +106,10 @@ void draw_counted_stroke_text(Driver& d, CountedText text, int16_t x, int16_t y,
   draw_stroke_string(d, text, scale);
 }
 
+// Unlike the absolute form, no marker test: here the marker is the empty
+// text it spells (count 0), so the current point moves by (dx, dy), nothing
+// is drawn, and draw_stroke_string clears alt_glyph_pending. A host selects
+// the alternate glyph through the absolute forms only.
 void draw_counted_stroke_text_rel(Driver& d, CountedText text, int16_t dx, int16_t dy,
                                   int16_t scale) {
   if (uses_bitmap_font(d, text, scale)) {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "driver/interface/work_buffer.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/state/draw_state_ops.h"
+#include "host/hex_text.h"
 #include "support/driver_fixture.h"
 
 namespace egadrv {
@@ -18,18 +18,12 @@ using pcmodel::Bios;
 using pcmodel::TraceEvent;
 using testing::DriverFixture;
 
-std::string hex(unsigned v) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%x", v);
-  return text;
-}
-
 // "int 21 48 ff00": a DOS or BIOS call with its service and inputs in hex.
 std::string describe(const TraceEvent& e) {
   std::string text = e.kind == TraceEvent::Kind::bios ? "int 10 " : "int 21 ";
-  text += hex(e.address);
+  text += host::hex_digits(e.address);
   for (uint8_t i = 0; i < e.input_count; ++i)
-    text += " " + hex(e.inputs[i]);
+    text += " " + host::hex_digits(e.inputs[i]);
   return text;
 }
 
@@ -49,8 +43,8 @@ std::vector<std::string> service_calls(DriverFixture& f, Run run) {
 // The four calls of allocate_at_top when the largest free block has
 // `largest` paragraphs and the spacer lands at `spacer`.
 std::vector<std::string> at_top(uint16_t largest, uint16_t p, uint16_t spacer) {
-  return {"int 21 48 ff00", "int 21 48 " + hex(static_cast<uint16_t>(largest - p - 2)),
-          "int 21 48 " + hex(p), "int 21 49 " + hex(spacer)};
+  return {"int 21 48 ff00", "int 21 48 " + host::hex_digits(static_cast<uint16_t>(largest - p - 2)),
+          "int 21 48 " + host::hex_digits(p), "int 21 49 " + host::hex_digits(spacer)};
 }
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -137,7 +131,8 @@ TEST(CloseDisplay, RestoresModeAndPageAndHomesTheCursor) {
   f.machine().bios.clear_calls();
   const auto calls = service_calls(f, [&] { close_display(f.d); });
   EXPECT_EQ(calls, (std::vector<std::string>{"int 10 0 83", "int 10 5 2", "int 10 2 2 0 0",
-                                             "int 21 49 " + hex(wb), "int 21 49 " + hex(table)}));
+                                             "int 21 49 " + host::hex_digits(wb),
+                                             "int 21 49 " + host::hex_digits(table)}));
   EXPECT_EQ(f.machine().bios.calls(),
             (std::vector<Bios::Call>{{0x00, 0x83}, {0x05, 2}, {0x02, 0, 2, 0, 0}}));
   EXPECT_EQ(f.machine().bios.cursor_row(2), 0);
@@ -154,7 +149,8 @@ TEST(CloseDisplay, OnAClosedScreenOnlyReleasesTheBuffers) {
   ASSERT_EQ(f.acquire(2), 0);
   const uint16_t table = f.d.draw.zoom_table, wb = f.d.screen.work_buffer.segment;
   EXPECT_EQ(service_calls(f, [&] { close_display(f.d); }),
-            (std::vector<std::string>{"int 21 49 " + hex(table), "int 21 49 " + hex(wb)}));
+            (std::vector<std::string>{"int 21 49 " + host::hex_digits(table),
+                                      "int 21 49 " + host::hex_digits(wb)}));
   EXPECT_TRUE(f.machine().bios.calls().empty());
 }
 

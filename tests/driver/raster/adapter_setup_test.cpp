@@ -8,6 +8,7 @@
 #include "driver/driver.h"
 #include "driver/raster/frame_buffer.h"
 #include "support/driver_fixture.h"
+#include "support/trace_text.h"
 
 namespace egadrv {
 namespace {
@@ -24,17 +25,12 @@ struct SetupFixture : testing::DriverFixture, ::testing::Test {
 TEST_F(SetupFixture, EachSetUpWritesItsRegistersInOrder) {
   d.raster.plane_mask = 0x03;
   d.raster.raster_op = 0x18;
-  using V = std::vector<std::string>;
-  EXPECT_EQ(ports_after(apply_draw_mode),
-            (V{"out 3c4 02", "out 3c5 03", "out 3ce 03", "out 3cf 18"}));
-  EXPECT_EQ(ports_after(select_xor), (V{"out 3ce 03", "out 3cf 18"}));
-  EXPECT_EQ(ports_after(reset_write_mode),
-            (V{"out 3ce 05", "out 3cf 00", "out 3ce 03", "out 3cf 10"}));
-  EXPECT_EQ(ports_after(select_latch_copy),
-            (V{"out 3ce 05", "out 3cf 01", "out 3c4 02", "out 3c5 03"}));
-  EXPECT_EQ(ports_after(enable_draw_planes), (V{"out 3c4 02", "out 3c5 03"}));
-  EXPECT_EQ(ports_after(select_clear_mode), (V{"out 3ce 05", "out 3cf 00", "out 3ce 03",
-                                               "out 3cf 08", "out 3c4 02", "out 3c5 0f"}));
+  EXPECT_EQ(ports_after(apply_draw_mode), testing::draw_mode_ports(0x03, 0x18));
+  EXPECT_EQ(ports_after(select_xor), testing::xor_ports(0x18));
+  EXPECT_EQ(ports_after(reset_write_mode), testing::reset_write_mode_ports());
+  EXPECT_EQ(ports_after(select_latch_copy), testing::latch_copy_ports(0x03));
+  EXPECT_EQ(ports_after(enable_draw_planes), testing::draw_planes_ports(0x03));
+  EXPECT_EQ(ports_after(select_clear_mode), testing::clear_mode_ports());
 }
 
 TEST_F(SetupFixture, LoadTimeDrawModeWritesAllPlanesWithOr) {
@@ -48,17 +44,21 @@ TEST_F(SetupFixture, LoadTimeDrawModeWritesAllPlanesWithOr) {
 }
 
 TEST(FrameBufferLayout, TablesAndPixelAddresses) {
-  EXPECT_EQ(row_offsets.entry[0], 0);
-  EXPECT_EQ(row_offsets.entry[1], 80);
-  EXPECT_EQ(row_offsets.entry[349], 27920);
+  EXPECT_EQ(row_start(0), 0);
+  EXPECT_EQ(row_start(1), 80);
+  EXPECT_EQ(row_start(349), 27920);
   EXPECT_EQ(pixel_address(639, 349), 27999);
   EXPECT_EQ(pixel_bits[639 & 7], 0x01);
   EXPECT_EQ(pixel_address(0, 0), 0);
   EXPECT_EQ(pixel_bits[0], 0x80);
+  const uint8_t bits[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+  const uint8_t left[8] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
+  const uint8_t right[8] = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
   for (int k = 0; k < 8; ++k) {
-    EXPECT_EQ(pixel_bits[k], 0x80 >> k);
-    EXPECT_EQ(left_masks[k], 0xFF >> k);
-    EXPECT_EQ(right_masks[k], (0xFF << (7 - k)) & 0xFF);
+    SCOPED_TRACE(k);
+    EXPECT_EQ(pixel_bits[k], bits[k]);
+    EXPECT_EQ(left_masks[k], left[k]);
+    EXPECT_EQ(right_masks[k], right[k]);
   }
 }
 

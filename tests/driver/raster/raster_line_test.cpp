@@ -6,6 +6,7 @@
 
 #include "driver/raster/raster_state.h"
 #include "support/driver_fixture.h"
+#include "support/trace_text.h"
 
 namespace egadrv::testing {
 namespace {
@@ -59,11 +60,8 @@ TEST_F(RasterLine, HorizontalLinesWriteByteMasks) {
     raster_line(d, c.x1, c.y, c.x2, c.y);
     std::vector<std::string> expected = {"out 3c4 02", "out 3c5 ff", "out 3ce 03", "out 3cf 10"};
     for (auto [offset, mask] : c.bytes) {
-      char text[32];
-      std::snprintf(text, sizeof text, "rd %x", offset);
-      expected.push_back(text);
-      std::snprintf(text, sizeof text, "wr %x %02x", offset, mask);
-      expected.push_back(text);
+      expected.push_back(testing::read_line(offset));
+      expected.push_back(testing::write_line(offset, mask));
     }
     EXPECT_EQ(trace_lines(), expected) << c.x1 << ".." << c.x2 << " on " << c.y;
   }

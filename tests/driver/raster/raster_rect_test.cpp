@@ -7,6 +7,7 @@
 #include "driver/raster/raster_line.h"
 #include "driver/raster/raster_state.h"
 #include "support/driver_fixture.h"
+#include "support/trace_text.h"
 
 namespace egadrv::testing {
 namespace {
@@ -23,16 +24,8 @@ class RasterRect : public DriverFixture, public ::testing::Test {
   static uint8_t filled(uint32_t o, int p) { return static_cast<uint8_t>(o * 29 + p * 83); }
 };
 
-std::string rd(uint16_t o) {
-  char text[16];
-  std::snprintf(text, sizeof text, "rd %x", o);
-  return text;
-}
-std::string wr(uint16_t o, uint8_t v) {
-  char text[24];
-  std::snprintf(text, sizeof text, "wr %x %02x", o, v);
-  return text;
-}
+using testing::read_line;
+using testing::write_line;
 
 // The accesses a rectangle makes, worked out pixel by pixel: each scan line
 // top to bottom, each byte touched left to right, read then written with
@@ -45,8 +38,8 @@ std::vector<std::string> rect_accesses(int x1, int y1, int x2, int y2, bool comp
       for (int b = 0; b < 8; ++b)
         if (byte * 8 + b >= x1 && byte * 8 + b <= x2) mask |= static_cast<uint8_t>(0x80 >> b);
       const auto o = static_cast<uint16_t>(y * 80 + byte);
-      lines.push_back(rd(o));
-      lines.push_back(wr(o, complement ? static_cast<uint8_t>(~mask) : mask));
+      lines.push_back(read_line(o));
+      lines.push_back(write_line(o, complement ? static_cast<uint8_t>(~mask) : mask));
     }
   return lines;
 }

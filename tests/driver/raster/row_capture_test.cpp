@@ -7,6 +7,7 @@
 
 #include "driver/driver.h"
 #include "support/host_fixture.h"
+#include "support/lockstep_marks.h"
 
 namespace egadrv {
 namespace {
@@ -69,6 +70,7 @@ class RowCaptureTest : public testing::HostFixture, public ::testing::Test {
 };
 
 TEST_F(RowCaptureTest, LastLinesAndTheZeroedRemainder) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   const uint16_t segment = make_buffer();
   capture(340, 20);
   EXPECT_EQ(info_words(), (std::vector<uint16_t>{0, segment, 80}));
@@ -82,6 +84,7 @@ TEST_F(RowCaptureTest, LastLinesAndTheZeroedRemainder) {
 }
 
 TEST_F(RowCaptureTest, OneLineReadsEachByteOfItTwiceInPlaneOrder) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   const uint16_t segment = make_buffer();
   start_trace();
   capture(0, 1);
@@ -113,6 +116,7 @@ struct LimitCase {
 // Counts and first lines outside 1..204 and 0..349: the buffer is written
 // no further than 204 lines, lines off the screen come back as zeros.
 TEST_F(RowCaptureTest, CountsAndFirstLinesOutOfRange) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   const LimitCase cases[] = {
       {"count 0", 10, 0, 0, 0},
       {"count 205 is cut to 204", 0, 205, 204, 0},

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "driver/raster/frame_buffer.h"
 #include "support/driver_fixture.h"
+#include "support/trace_text.h"
 
 namespace egadrv {
 namespace {
@@ -22,17 +22,15 @@ std::vector<std::string> byte_by_byte(int16_t x1, int16_t x2, uint16_t row, uint
     uint8_t mask = 0;
     for (int x = c * 8; x < c * 8 + 8; ++x)
       if (x >= x1 && x <= x2) mask = static_cast<uint8_t>(mask | pixel_bits[x & 7]);
-    char rd[16], wr[16];
-    std::snprintf(rd, sizeof rd, "rd %04x", row + c);
-    std::snprintf(wr, sizeof wr, "wr %04x %02x", row + c, mask ^ flip);
-    lines.push_back(rd);
-    lines.push_back(wr);
+    const auto offset = static_cast<uint16_t>(row + c);
+    lines.push_back(testing::read_line(offset));
+    lines.push_back(testing::write_line(offset, static_cast<uint8_t>(mask ^ flip)));
   }
   return lines;
 }
 
 TEST(RowPattern, EachByteOfTheRunIsReadThenWrittenOnceWithItsPixels) {
-  const uint16_t row = row_offsets.entry[123];
+  const uint16_t row = row_start(123);
   for (uint8_t flip : {uint8_t{0x00}, uint8_t{0xFF}}) {
     for (int16_t x1 = 0; x1 < 40; ++x1) {
       for (int16_t x2 = x1; x2 < 64; ++x2) {

@@ -7,6 +7,7 @@
 
 #include "driver/driver.h"
 #include "support/host_fixture.h"
+#include "support/trace_text.h"
 
 namespace egadrv {
 namespace {
@@ -161,43 +162,21 @@ TEST_F(ScreenAreaTest, SaveAndRestoreProgramTheAdapterInOrder) {
   save(0, 0, 7, 0);
   call(Slot::restore_screen_area);
   call(Slot::restore_screen_area);
-  const std::vector<std::string> expected = {
-      // save: write mode 1, Map Mask 3, two bytes copied, write mode 0 and OR
-      "out 3ce 05",
-      "out 3cf 01",
-      "out 3c4 02",
-      "out 3c5 03",  //
-      "rd 0",
-      "wr 6d82 12",
-      "rd 1",
-      "wr 6d83 34",  //
-      "out 3ce 05",
-      "out 3cf 00",
-      "out 3ce 03",
-      "out 3cf 10",  //
-      // restore: the same set-up, the bytes back
-      "out 3ce 05",
-      "out 3cf 01",
-      "out 3c4 02",
-      "out 3c5 03",  //
-      "rd 6d82",
-      "wr 0 12",
-      "rd 6d83",
-      "wr 1 34",  //
-      "out 3ce 05",
-      "out 3cf 00",
-      "out 3ce 03",
-      "out 3cf 10",  //
+  using testing::latch_copy_ports;
+  using testing::reset_write_mode_ports;
+  const testing::TraceLines expected = testing::joined({
+      // save: two bytes copied to the save area
+      latch_copy_ports(0x03),
+      {"rd 0", "wr 6d82 12", "rd 1", "wr 6d83 34"},
+      reset_write_mode_ports(),
+      // restore: the bytes back
+      latch_copy_ports(0x03),
+      {"rd 6d82", "wr 0 12", "rd 6d83", "wr 1 34"},
+      reset_write_mode_ports(),
       // a restore with nothing pending only sets the modes up and back
-      "out 3ce 05",
-      "out 3cf 01",
-      "out 3c4 02",
-      "out 3c5 03",  //
-      "out 3ce 05",
-      "out 3cf 00",
-      "out 3ce 03",
-      "out 3cf 10",
-  };
+      latch_copy_ports(0x03),
+      reset_write_mode_ports(),
+  });
   EXPECT_EQ(trace_lines(), expected);
 }
 

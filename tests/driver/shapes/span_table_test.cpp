@@ -68,7 +68,7 @@ TEST_F(SpanTableTest, RowRangeFromWindowAndOrigin) {
   for (const auto& c : cases) {
     window(0, c.ymin, 639, c.ymax);
     set_origin(d, 0, static_cast<int16_t>(c.origin_y));
-    const SpanTable t = span_table(d, d.screen.work_buffer);
+    SpanTable t = span_table(d, d.screen.work_buffer);
     SCOPED_TRACE(::testing::Message() << c.ymin << ".." << c.ymax << " origin " << c.origin_y);
     EXPECT_EQ(span_last_row(d.draw), c.last_row);
     EXPECT_EQ(t.row_count, c.count);
@@ -90,7 +90,7 @@ TEST_F(SpanTableTest, NoRowsWithoutABufferOrWithAnInvertedWindow) {
 
 TEST_F(SpanTableTest, ClearWritesTheEmptyValuesAndNothingMore) {
   window(-20, 100, 300, 109);
-  const SpanTable t = span_table(d, d.screen.work_buffer);
+  SpanTable t = span_table(d, d.screen.work_buffer);
   ASSERT_EQ(t.row_count, 10);
   span_clear(d, t);
   for (uint16_t j = 0; j < 10; ++j) {
@@ -102,7 +102,7 @@ TEST_F(SpanTableTest, ClearWritesTheEmptyValuesAndNothingMore) {
 
   // At the ends of the coordinate range the empty values stay empty.
   window(-32768, 0, 32767, 9);
-  const SpanTable full = span_table(d, d.screen.work_buffer);
+  SpanTable full = span_table(d, d.screen.work_buffer);
   span_clear(d, full);
   EXPECT_EQ(word(0), 32767);
   EXPECT_EQ(word(2), -32768);
@@ -137,7 +137,7 @@ TEST_F(SpanTableTest, EdgeWalkers) {
       {false, 7, 7, 7, 7, {{7, {7, 7}}}},
   };
   for (const WalkCase& c : cases) {
-    const SpanTable t = span_table(d, d.screen.work_buffer);
+    SpanTable t = span_table(d, d.screen.work_buffer);
     span_clear(d, t);
     const int16_t x1 = static_cast<int16_t>(c.x1), y1 = static_cast<int16_t>(c.y1);
     const int16_t x2 = static_cast<int16_t>(c.x2), y2 = static_cast<int16_t>(c.y2);
@@ -152,7 +152,7 @@ TEST_F(SpanTableTest, EdgeWalkers) {
 
 TEST_F(SpanTableTest, PointsWidenTheirRowsOnlyWithinTheTable) {
   window(0, 0, 100, 400);
-  const SpanTable t = span_table(d, d.screen.work_buffer);
+  SpanTable t = span_table(d, d.screen.work_buffer);
   span_clear(d, t);
   span_add_point(d, t, 40, 10);  // one point: a one-pixel span
   span_add_point(d, t, 7, 20);
@@ -171,7 +171,7 @@ TEST_F(SpanTableTest, PointsWidenTheirRowsOnlyWithinTheTable) {
 // Long walks across rows outside the window cost nothing and write nothing.
 TEST_F(SpanTableTest, WalksAcrossTheWholeCoordinateRange) {
   window(0, 0, 639, 349);
-  const SpanTable t = span_table(d, d.screen.work_buffer);
+  SpanTable t = span_table(d, d.screen.work_buffer);
   span_clear(d, t);
   span_add_segment(d, t, -32768, -32768, 32767, 32767);
   span_add_line(d, t, 32767, -32768, -32768, 32767);
@@ -184,7 +184,7 @@ TEST_F(SpanTableTest, WalksAcrossTheWholeCoordinateRange) {
 
 TEST_F(SpanTableTest, DeviceFillIsCutAtTheScreen) {
   window(0, 0, 639, 349);
-  const SpanTable t = span_table(d, d.screen.work_buffer);
+  SpanTable t = span_table(d, d.screen.work_buffer);
   span_clear(d, t);
   span_add_point(d, t, -5, 10);
   span_add_point(d, t, 700, 10);
@@ -204,7 +204,7 @@ TEST_F(SpanTableTest, DeviceFillIsCutAtTheScreen) {
 
 TEST_F(SpanTableTest, EmptyTableDrawsNothing) {
   window(-32768, -32768, 32767, 32767);
-  const SpanTable t = span_table(d, d.screen.work_buffer);
+  SpanTable t = span_table(d, d.screen.work_buffer);
   span_clear(d, t);
   span_fill_device(d, t);
   span_fill_world(d, t);

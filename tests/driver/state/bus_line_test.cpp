@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "driver/driver.h"
 #include "support/host_fixture.h"
+#include "support/lockstep_marks.h"
+#include "support/trace_text.h"
 
 namespace egadrv {
 namespace {
@@ -42,6 +43,7 @@ struct BusCase {
 // Each bus line lights exactly the pixels of its side lines and centre line,
 // drawn as plain lines, and ends with the current point on its end.
 TEST(BusLine, SideLinesByDirectionAndZoom) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   const BusCase cases[] = {
       {"steep at zoom 1", 1, {0, 0, 4, 12}, {{-1, 0, 3, 12}, {1, 0, 5, 12}, {0, 0, 4, 12}}},
       {"shallow at zoom 1", 1, {0, 0, 12, 4}, {{0, -1, 12, 3}, {0, 1, 12, 5}, {0, 0, 12, 4}}},
@@ -183,6 +185,7 @@ TEST(BusLine, BandThreePixelsWideUpToZoomTwoThenOneLine) {
 // bus_line_rel(0, 0) at zoom 1: the pixels left of, right of and on the
 // current point, in that order.
 TEST(BusLine, ZeroLengthDrawsThreePixelsInOrder) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   Drawing s(1);
   s.d().draw.current_x = 8;
   s.d().draw.current_y = 0;
@@ -192,9 +195,8 @@ TEST(BusLine, ZeroLengthDrawsThreePixelsInOrder) {
   // world (7, 0), (9, 0), (8, 0) are device (147, 140), (149, 140), (148, 140)
   const uint16_t row = 140 * 80;
   auto wr = [&](int x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "wr %x %02x", row + x / 8, 0x80 >> (x & 7));
-    return std::string(text);
+    return testing::write_line(static_cast<uint16_t>(row + x / 8),
+                               static_cast<uint8_t>(0x80 >> (x & 7)));
   };
   EXPECT_EQ(writes, (std::vector<std::string>{wr(147), wr(149), wr(148)}));
   EXPECT_EQ(s.d().draw.current_x, 8);

@@ -7,6 +7,7 @@
 
 #include "driver/driver.h"
 #include "support/host_fixture.h"
+#include "support/lockstep_marks.h"
 
 namespace egadrv {
 namespace {
@@ -44,6 +45,7 @@ struct DotCase {
 };
 
 TEST_F(DotPatternTest, EndRulesAndOffsetsFromTheBase) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   const DotCase cases[] = {
       {"count 3 ends before the fourth pair",
        3,
@@ -83,6 +85,7 @@ TEST_F(DotPatternTest, EndRulesAndOffsetsFromTheBase) {
 // The adapter is programmed once for the whole list, then each dot is one
 // read and one write.
 TEST_F(DotPatternTest, PreparesTheAdapterOnce) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   pcmodel::Trace& trace = machine().trace;
   trace.set_enabled(true);
   dots(3, {{8, 0}, {1, 0}, {0, 1}});

@@ -7,6 +7,7 @@
 
 #include "driver/driver.h"
 #include "support/host_fixture.h"
+#include "support/lockstep_marks.h"
 
 namespace egadrv {
 namespace {
@@ -46,6 +47,7 @@ struct GridCase {
 };
 
 TEST_F(GridTest, CountsStepsAndTheScreenEdges) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   const std::vector<int> quarters = {0, 25, 50, 75, 100};
   const GridCase cases[] = {
       {"spacing 25 at zoom 1", 0, 0, 100, 100, 1, 0, 0, 25, 0, 0, true, square(quarters, quarters)},
@@ -87,6 +89,7 @@ TEST_F(GridTest, CountsStepsAndTheScreenEdges) {
 // Spacing 1 at zoom 2 puts every dot on the first one's pixel: inverting it
 // once per dot leaves it lit for an odd number of dots only.
 TEST_F(GridTest, OnePixelInvertedOncePerDot) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   d().raster.raster_op = 0x18;
   struct {
     int size;  // window 0..size on both axes: (size + 1)^2 dots
@@ -104,6 +107,7 @@ TEST_F(GridTest, OnePixelInvertedOncePerDot) {
 // 32768 x 32768 dots at spacing 1: the screen's 640 x 350 are drawn, each
 // pixel once, and the call returns.
 TEST_F(GridTest, HugeGridWritesEachScreenPixelOnce) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   state(0, 0, 32767, 32767, 1, 0, 0);
   d().raster.raster_op = 0x18;
   pcmodel::Trace& trace = machine().trace;

@@ -12,6 +12,7 @@
 #include "driver/state/draw_state_ops.h"
 #include "driver/text/bitmap_text.h"
 #include "support/host_fixture.h"
+#include "support/lockstep_marks.h"
 
 namespace egadrv {
 namespace {
@@ -110,6 +111,7 @@ TEST_F(StrokeText, BarLiesEightUnitsAboveTheStartPoint) {
 }
 
 TEST_F(StrokeText, ScaleOneAtZoomTwoUsesTheStrokeFont) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   set_zoom(scene.d(), 2);
   scene.stroke("__", 10, 20, 1);
   // Each underscore is 8 world units, 4 pixels: world 10..26 is device 5..13.
@@ -150,6 +152,7 @@ TEST_F(StrokeText, ZeroTerminatedTextGoesThroughTheTextBuffer) {
 
 // Bitmap text at scale 1 and zoom 1, except a lone character of 0x20 or less.
 TEST(StrokeTextFallback, ScaleOneZoomOneGoesToTheBitmapFont) {
+  EGADRV_SKIP_IN_LOCKSTEP(white_box);
   struct Case {
     std::vector<uint8_t> text;
     int scale;

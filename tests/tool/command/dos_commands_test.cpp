@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -99,9 +100,53 @@ TEST(DosboxCommand, UsageAndScriptErrorsComeBeforeDosboxRuns) {
     EXPECT_TRUE(r.err.starts_with(c.first_line)) << r.err;
     EXPECT_FALSE(dir.exists("s.png"));
   }
-  const auto r = run_tool(dir, "dosbox good.egs --image good.egs -o s.png");
+  const auto r = run_tool(dir, "dosbox good.egs -o s.png");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "dosbox: cannot run '/nonexistent/dosbox': No such file or directory\n");
+}
+
+// An image `run` refuses, dosbox refuses in the same words before it starts
+// DOSBox; one `run` takes (an "ZM" file among them, as DOS's loader takes
+// it), dosbox hands on to DOSBox.
+TEST(DosboxCommand, ChecksTheImageAsRunDoesBeforeDosboxRuns) {
+  TempDir dir;
+  dir.write("good.egs", "no_op 1 2 3\n");
+  ASSERT_EQ(run_tool(dir, "image -o g.drv").status, 0);
+  const std::string genuine = dir.read("g.drv");
+  const NoDosbox no_dosbox;
+  const auto put = [](size_t at, std::string bytes) {
+    return [at, bytes](std::string& image) { image.replace(at, bytes.size(), bytes); };
+  };
+  const struct {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    bool refused;
+  } cases[] = {
+      {"a script", [](std::string& i) { i = "no_op 1 2 3\n"; }, true},
+      {"not MZ", put(0, "XY"), true},
+      {"cut short", [](std::string& i) { i.resize(600); }, true},
+      {"entry point", put(0x14, std::string("\x03\x00", 2)), true},
+      {"relocation outside", put(0x1C + 2, std::string("\x00\x70", 2)), true},
+      {"init that jumps out", put(512, std::string("\xEA\x00\x00\x00\x90", 5)), true},
+      {"ZM", put(0, "ZM"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string image = genuine;
+    c.damage(image);
+    dir.write("x.drv", image);
+    const auto run = run_tool(dir, "run good.egs --image x.drv");
+    const auto dos = run_tool(dir, "dosbox good.egs --image x.drv");
+    EXPECT_EQ(dos.status, 2);
+    if (c.refused) {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_TRUE(run.err.starts_with("x.drv: ")) << run.err;
+      EXPECT_EQ(dos.err, run.err);
+    } else {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(dos.err, "dosbox: cannot run '/nonexistent/dosbox': No such file or directory\n");
+    }
+  }
 }
 
 TEST(DosboxCommand, WritesTheFilesRunWrites) {

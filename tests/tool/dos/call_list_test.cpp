@@ -79,6 +79,25 @@ TEST(CallList, AStatementWithAFullBlockIsTooMuchForTheDosHost) {
   }
 }
 
+// The list counts its calls in a word: 65,535 calls are written and read
+// back as that many, one more is an error at the statement that is one too
+// many (the `init` line takes no place in the count).
+TEST(CallList, HoldsAtMostAsManyCallsAsItsCountWordCounts) {
+  std::string text = "init 0xA55B\n";
+  for (int i = 0; i < 0xFFFF; ++i)
+    text += "no_op 1 2 3\n";
+  const std::string bytes = serialize_call_list(compiled(text));
+  EXPECT_EQ(bytes.substr(8, 2), words({0xFFFF}));
+  text += "set_color 1\n";
+  try {
+    compiled(text);
+    FAIL() << "no error";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.at.line, 0xFFFF + 2);
+    EXPECT_NE(std::string(e.what()).find("at most 65535"), std::string::npos) << e.what();
+  }
+}
+
 TEST(DosResults, ReadsTheHandshakeAndEveryWholeCallRecord) {
   const std::string head =
       "EGRS" + words({1, 0x0B9D, 13, 0x73, 0x124A, 0xA55B, 2, 0x124A, 0x0249, 0, 0x0040, 0});

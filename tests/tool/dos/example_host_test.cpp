@@ -46,13 +46,18 @@ TEST(ExampleHost, UnderDosItDrawsWhatRunDrawsForItsScene) {
       << "EXAMPLE.COM and examples/host/scene.egs no longer draw the same planes";
 
   // The host prints the largest free block before and after open_display
-  // (maximum zoom 2): the difference is the guide's figure.
-  unsigned before = 0, after = 0;
+  // (maximum zoom 2): the difference is the guide's figure. And the video
+  // mode before open_display comes back with close_display.
+  unsigned before = 0, after = 0, mode_before = 0, mode_after = 0;
   ASSERT_EQ(std::sscanf(run["CONSOLE.TXT"].c_str(),
-                        "largest free block before open_display: %4x, after: %4x", &before, &after),
-            2)
+                        "largest free block before open_display: %4x, after: %4x\r\n"
+                        "video mode before open_display: %4x, after close_display: %4x",
+                        &before, &after, &mode_before, &mode_after),
+            4)
       << run["CONSOLE.TXT"];
   EXPECT_EQ(before - after, host_interface::open_display_paragraphs(2));
+  EXPECT_EQ(mode_after, mode_before);
+  EXPECT_NE(mode_before, 0x0Fu);
 }
 
 }  // namespace

@@ -29,6 +29,24 @@ TEST(CaptureOutput, WritesTheCapturedScanLinesAsPbm) {
   }
 }
 
+// The file holds what the call copied, not what the WorkBuffer holds at
+// the end: a thick arc drawn afterwards fills it with its span table.
+TEST(CaptureOutput, HoldsTheRowsAsTheCallCopiedThem) {
+  TempDir dir;
+  const std::string grab =
+      "open_display _ 1 _\nset_clip_window 0 0 639 349\nset_color 1\n"
+      "fill_rect 0 0 639 3\nfill_rect 8 5 15 9\ncapture_rows 0 10 _\n";
+  dir.write("grab.egs", grab);
+  dir.write("after.egs", grab + "thick_arc 320 175 320 100 400 175 20 40\n");
+  ASSERT_EQ(run_tool(dir, "run grab.egs --capture grab.pbm").status, 0);
+  const auto r = run_tool(dir, "run after.egs --capture after.pbm -o after.png");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string expected = dir.read("grab.pbm");
+  ASSERT_EQ(expected.size(), std::string("P4\n640 10\n").size() + 10 * 80);
+  EXPECT_EQ(expected[std::string("P4\n640 10\n").size()], '\xff');
+  EXPECT_EQ(dir.read("after.pbm"), expected);
+}
+
 TEST(CaptureOutput, RefusedWithoutUsableRowsAndWritesNothing) {
   TempDir dir;
   dir.write("none.egs", "no_op 1 2 3\n");

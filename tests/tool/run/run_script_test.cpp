@@ -5,18 +5,13 @@
 #include <cstdio>
 
 #include "driver/interface/slot_id.h"
+#include "host/hex_text.h"
 #include "host/image_layout.h"
 #include "host/mz_image.h"
 #include "tool/tool_test_support.h"
 
 namespace egadrv::tool {
 namespace {
-
-std::string hex(uint16_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04x", value);
-  return text;
-}
 
 RunOptions traced() {
   RunOptions options;
@@ -75,7 +70,7 @@ TEST(ResultLine, PrintsTheResultThenEachOutPointerByItsName) {
 TEST(RunScript, InitPrintsTheLoadRequestAndWhatTheDriverPrinted) {
   const ScriptResult r = run_script("init 0xA55B\nno_op 1 2 3\ncall 48\nset_or_mode\n", ".");
   ASSERT_TRUE(r.ok()) << r.error();
-  const std::string segment = hex(r.host->load_segment());
+  const std::string segment = host::hex_digits(r.host->load_segment(), 4);
   EXPECT_EQ(r.output, "init -> 0x0452 interface_code=0x000d table_offset=0x0073 table_segment=0x" +
                           segment +
                           " signature=0xa55b device_word=0x0002\n"

@@ -108,6 +108,33 @@ TEST(ScriptParser, ReportsEachFaultWithItsPosition) {
   }
 }
 
+// A huge piece of the script is quoted cut short, with its length; a
+// short one whole.
+TEST(ScriptParser, QuotesAHugePieceCutShort) {
+  const std::string digits(1'000'000, '9'), name(1 << 20, 'x');
+  const std::string cut = "...' (", head_digits = "'" + digits.substr(0, 40) + cut;
+  const struct {
+    std::string script;
+    std::string message;
+  } cases[] = {
+      {"set_color " + digits,
+       "number out of range (-32768 to 65535): " + head_digits + "1000000 bytes)"},
+      {"set_color 0x" + digits + "g",
+       "bad number '0x" + digits.substr(0, 38) + cut + "1000003 bytes)"},
+      {name + " 1", "unknown slot name '" + name.substr(0, 40) + cut + "1048576 bytes)"},
+      {"set_color 1 " + name + "\"",
+       "unexpected '\"' after '" + name.substr(0, 40) + cut + "1048576 bytes)"},
+      {"frobnicate", "unknown slot name 'frobnicate'"},
+      // Not inside a character: the cut backs off to the start of one.
+      {std::string(39, 'y') + "\xC3\xA9" + std::string(10, 'y'),
+       "unknown slot name '" + std::string(39, 'y') + cut + "51 bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message.substr(0, 60));
+    EXPECT_EQ(parse_error(c.script + "\n", {}).what(), c.message);
+  }
+}
+
 TEST(ScriptParser, RefusesWhatIsNotText) {
   using namespace std::string_literals;
   const struct {

@@ -6,6 +6,7 @@
 #include "egadrv/file_input.h"
 #include "egadrv/output/output_files.h"
 #include "egadrv/output/screen_outputs.h"
+#include "egadrv/run/run_script.h"
 #include "egadrv/script/script_file.h"
 #include "egadrv/tool_error.h"
 #include "host/genuine_image.h"
@@ -52,6 +53,10 @@ int dosbox_command(const Command& self, const std::vector<std::string>& args, st
     if (const std::string why = read_file(*file, kLargestImage, image); !why.empty())
       throw ToolError::cannot_read(input_name(*file), why);
     image_name = input_name(*file);
+    // The image passes the check `run` makes before DOSBox is started: a
+    // malformed one would leave DOS's loader or the driver hanging until
+    // the timeout, or run where `run` refuses it.
+    if (const std::optional<ToolError> refused = check_image(image, image_name)) throw *refused;
   } else {
     const auto genuine = host::genuine_image_file();
     image.assign(genuine.begin(), genuine.end());

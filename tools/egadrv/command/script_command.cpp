@@ -94,7 +94,7 @@ int run_script_command(const ScriptCommandOptions& o, std::string_view script,
                       : result.capture->rows == 0    ? "capture_rows captured no scan lines"
                                                      : nullptr;
     if (why) throw ToolError::in_file(*o.capture, why);
-    files.push_back({*o.capture, capture_pbm_output(machine.memory, *result.capture)});
+    files.push_back({*o.capture, capture_pbm_output(*result.capture)});
   }
   write_output_files(files, out);
   return kExitOk;

@@ -53,6 +53,7 @@ uint32_t get32(std::string_view bytes, size_t at) {
 constexpr uint16_t kFormatVersion = 1;
 constexpr size_t kInitRecordBytes = 4 + 2 + 2 + 10 + 2 + 2 + 2 + 4;
 constexpr size_t kCallRecordBytes = 14;
+constexpr size_t kMostCalls = 0xFFFF;
 
 }  // namespace
 
@@ -66,6 +67,10 @@ CallList compile_calls(const Script& script) {
       list.init_at = s.at;
       continue;
     }
+    // The list counts its calls in one word.
+    if (list.calls.size() == kMostCalls)
+      throw ScriptError(
+          s.at, "more calls than a call list holds (at most " + std::to_string(kMostCalls) + ")");
     CompiledCall call;
     call.at = s.at;
     call.slot = s.slot;

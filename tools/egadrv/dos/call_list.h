@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/frame/entry_table.h"
+#include "driver/frame/load_request.h"
 #include "egadrv/script/script.h"
 
 namespace egadrv::tool {
@@ -59,7 +60,7 @@ struct DosCallResult {
 
 struct DosResults {
   uint16_t init_result = 0;
-  uint16_t request[5] = {};
+  uint16_t request[load_request_words] = {};
   uint16_t load_segment = 0;
   uint16_t data_segment = 0;
   uint16_t init_faults = 0;

@@ -37,11 +37,8 @@ std::string png_output(const EgaAdapter& adapter, bool aspect) {
   return encode_png(screen_width, kAspectHeight, aspect_rows(rows));
 }
 
-std::string capture_pbm_output(const pcmodel::Memory& memory, const CapturedRows& capture) {
-  std::vector<uint8_t> rows(size_t{capture.rows} * bytes_per_row);
-  for (size_t i = 0; i < rows.size(); ++i)
-    rows[i] = memory.read8(capture.segment, static_cast<uint16_t>(capture.offset + i));
-  return pbm_file(screen_width, capture.rows, rows);
+std::string capture_pbm_output(const CapturedRows& capture) {
+  return pbm_file(screen_width, capture.rows, capture.bytes);
 }
 
 std::string trace_output(const pcmodel::Trace& trace) {

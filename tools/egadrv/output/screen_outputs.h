@@ -30,9 +30,9 @@ std::string png_output(const pcmodel::EgaAdapter& adapter, bool aspect);
 // y is input row y * 350 / 480.
 std::vector<uint8_t> aspect_rows(std::span<const uint8_t> rows);
 
-// The scan lines a row capture left in memory, as a binary PBM of 640 x rows
-// (the bytes are read within their segment, as the host would).
-std::string capture_pbm_output(const pcmodel::Memory& memory, const CapturedRows& capture);
+// The scan lines a row capture copied, as the call left them, as a binary
+// PBM of 640 x rows (read within their segment, as the host would).
+std::string capture_pbm_output(const CapturedRows& capture);
 
 // Every recorded event in order, one line each.
 std::string trace_output(const pcmodel::Trace& trace);

@@ -1,32 +1,30 @@
 #include "egadrv/run/run_script.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
 #include "driver/frame/load_request.h"
 #include "driver/raster/row_capture.h"
+#include "ega/screen.h"
 #include "egadrv/run/call_placement.h"
 #include "egadrv/run/host_data.h"
+#include "egadrv/run/write_check.h"
 #include "egadrv/script/script_parser.h"
 #include "host/hex_text.h"
 
 namespace egadrv::tool {
 namespace {
 
-// The names init prints for the LoadRequest words, by word offset.
-struct RequestField {
-  uint16_t offset;
-  const char* name;
-};
-constexpr RequestField kRequestFields[] = {
-    {load_request_interface_code, "interface_code"}, {load_request_table_offset, "table_offset"},
-    {load_request_table_segment, "table_segment"},   {load_request_signature, "signature"},
-    {load_request_device_word, "device_word"},
-};
-
+// A RowCaptureInfo's words, as a capture_rows line names them.
 constexpr const char* kCaptureFields[] = {"offset", "segment", "bytes_per_row"};
+constexpr int kCaptureWords = sizeof(RowCaptureInfo) / 2;
+static_assert(std::size(kCaptureFields) == kCaptureWords && offsetof(RowCaptureInfo, offset) == 0 &&
+              offsetof(RowCaptureInfo, segment) == 2 &&
+              offsetof(RowCaptureInfo, bytes_per_row) == 4);
 
 std::string out_fields(const OutValue& out) {
   switch (out.arg.kind) {
@@ -35,7 +33,7 @@ std::string out_fields(const OutValue& out) {
              host::hex_text(static_cast<uint8_t>(out.words[0]), 2);
     case ArgKind::capture_out: {
       std::string fields;
-      for (int i = 0; i < 3; ++i)
+      for (int i = 0; i < kCaptureWords; ++i)
         fields += std::string(" ") + kCaptureFields[i] + "=" + host::hex_text(out.words[i], 4);
       return fields;
     }
@@ -51,7 +49,7 @@ OutValue read_out(const pcmodel::Memory& memory, const SlotArg& arg, FarPtr at) 
   if (arg.kind == ArgKind::byte_out) {
     out.words[0] = memory.read8(at.segment, at.offset);
   } else {
-    const int words = arg.kind == ArgKind::capture_out ? 3 : 1;
+    const int words = arg.kind == ArgKind::capture_out ? kCaptureWords : 1;
     for (int i = 0; i < words; ++i)
       out.words[i] = memory.read16(at.segment, static_cast<uint16_t>(at.offset + 2 * i));
   }
@@ -73,11 +71,12 @@ void console_lines(const std::string& console, size_t from, std::string& out) {
 namespace {
 
 // The rows a capture holds: as many as the call asked for, up to what the
-// WorkBuffer takes.
+// WorkBuffer takes. The slot list gives the count as the word just before
+// the RowCaptureInfo pointer.
 uint16_t captured_row_count(const Statement& s, const SlotInfo& info) {
-  for (uint8_t i = 0; i < info.arg_count; ++i)
-    if (std::string_view(info.args[i].name) == "count")
-      return std::min<uint16_t>(s.args[i].value, max_capture_rows);
+  for (uint8_t i = 1; i < info.arg_count; ++i)
+    if (info.args[i].kind == ArgKind::capture_out && info.args[i - 1].kind == ArgKind::word)
+      return std::min<uint16_t>(s.args[i - 1].value, max_capture_rows);
   return 0;
 }
 
@@ -93,18 +92,33 @@ class ModelHostData : public HostDataBlock {
 };
 
 void run_call(const Statement& s, host::Host& host, std::string& out,
-              std::optional<CapturedRows>* capture) {
+              std::optional<CapturedRows>* capture, bool check_writes) {
   const SlotInfo& info = slot_info(s.slot);
   ModelHostData block(host);
   const PlacedCall placed = place_call(s, block);
+  std::optional<WriteCheck> writes;
+  if (check_writes) writes.emplace(host, s.slot, placed.values);
   const host::CallResult result = host.call(s.slot, placed.values);
+  if (writes)
+    if (const std::optional<std::string> bad = writes->after_call(host, s.slot, placed.outs))
+      throw host::ImageError(host::slot_label(s.slot) + ": " + *bad);
   std::vector<OutValue> outs;
   for (const auto& [arg, at] : placed.outs) {
     outs.push_back(read_out(host.machine().memory, arg, at));
     if (capture && arg.kind == ArgKind::capture_out) {
       const OutValue& info_words = outs.back();
-      *capture = CapturedRows{info_words.words[0], info_words.words[1], info_words.words[2],
-                              captured_row_count(s, info)};
+      CapturedRows rows{info_words.words[0],
+                        info_words.words[1],
+                        info_words.words[2],
+                        captured_row_count(s, info),
+                        {}};
+      if (rows.segment != 0) {
+        rows.bytes.resize(size_t{rows.rows} * bytes_per_row);
+        for (size_t i = 0; i < rows.bytes.size(); ++i)
+          rows.bytes[i] =
+              host.machine().memory.read8(rows.segment, static_cast<uint16_t>(rows.offset + i));
+      }
+      *capture = std::move(rows);
     }
   }
   const std::string line = result_line(info, result, outs);
@@ -137,13 +151,13 @@ std::string result_line(const SlotInfo& info, host::CallResult result,
 
 std::string init_line(const host::InitResult& init) {
   std::string line = "init -> " + host::hex_text(init.paragraphs, 4);
-  for (const RequestField& field : kRequestFields)
+  for (const LoadRequestField& field : load_request_fields)
     line += std::string(" ") + field.name + "=" + host::hex_text(init.request[field.offset / 2], 4);
   return line;
 }
 
 void run_statements(const Script& script, host::Host& host, std::string& out,
-                    std::optional<CapturedRows>* capture) {
+                    std::optional<CapturedRows>* capture, bool check_writes) {
   const std::string& console = host.machine().dos.console();
   size_t console_seen = console.size();
   if (script.statements.empty() || !script.statements.front().is_init) {
@@ -173,7 +187,7 @@ void run_statements(const Script& script, host::Host& host, std::string& out,
       if (s.is_init) {
         out += init_line(host.init(s.signature)) + "\n";
       } else {
-        run_call(s, host, out, capture);
+        run_call(s, host, out, capture, check_writes);
       }
     } catch (const host::HostError& e) {
       throw ScriptError(s.at, e.what());
@@ -226,13 +240,21 @@ ScriptResult run_script(std::string_view text, const std::optional<std::filesyst
 
   result.host->machine().trace.set_enabled(options.trace);
   try {
-    run_statements(script, *result.host, result.output, &result.capture);
+    run_statements(script, *result.host, result.output, &result.capture, options.image.has_value());
   } catch (const ScriptError& e) {
     return failed(std::move(result), located(options.script_name, e));
   } catch (const host::ImageError& e) {
     return image_failed(e);
   }
   return result;
+}
+
+std::optional<ToolError> check_image(std::string_view image_file, const std::string& image_name) {
+  RunOptions options;
+  options.image = std::vector<uint8_t>(image_file.begin(), image_file.end());
+  options.image_name = image_name;
+  options.cpu = host::CpuKind::x86;
+  return run_script("", std::nullopt, options).failure;
 }
 
 }  // namespace egadrv::tool

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "driver/frame/entry_table.h"
+#include "driver/raster/row_capture.h"
 #include "egadrv/script/script.h"
 #include "egadrv/tool_error.h"
 #include "host/host.h"
@@ -23,16 +24,19 @@ namespace egadrv::tool {
 // words of a RowCaptureInfo.
 struct OutValue {
   SlotArg arg;
-  uint16_t words[3] = {};
+  uint16_t words[sizeof(RowCaptureInfo) / 2] = {};
 };
 
 // Where the last row capture of a run left its scan lines, as the slot
-// reported them, and how many it took.
+// reported them, how many it took, and their bytes as the call left them
+// (later calls may use the WorkBuffer for other work: a span fill, an
+// image transform).
 struct CapturedRows {
   uint16_t offset = 0;
   uint16_t segment = 0;
   uint16_t bytes_per_row = 0;
   uint16_t rows = 0;
+  std::vector<uint8_t> bytes;  // rows lines of 80 bytes, copied right after the call
 };
 
 // Reads back what a slot wrote through an out pointer at `at`.
@@ -53,9 +57,12 @@ std::string init_line(const host::InitResult& init);
 // Unless the script starts with `init`, the quiet handshake runs first.
 // Throws ScriptError at the statement the host or the CPU refused, and
 // host::ImageError when the quiet handshake fails.
-// The last row capture, if any, goes to *capture.
+// The last row capture, if any, goes to *capture. With `check_writes` (a
+// foreign image), every slot call is checked to have written only where a
+// call may (egadrv/run/write_check.h); one that wrote elsewhere is a
+// host::ImageError naming the slot, the address and its place.
 void run_statements(const Script& script, host::Host& host, std::string& out,
-                    std::optional<CapturedRows>* capture = nullptr);
+                    std::optional<CapturedRows>* capture = nullptr, bool check_writes = false);
 
 struct RunOptions {
   std::string script_name = "script";  // FILE in "FILE:LINE:COL: message"
@@ -88,5 +95,11 @@ struct ScriptResult {
 // may not read files.
 ScriptResult run_script(std::string_view text, const std::optional<std::filesystem::path>& base_dir,
                         const RunOptions& options = {});
+
+// The check an image file passes before `run` runs a statement on it, for
+// `dosbox` to make before it starts DOSBox: it is read as an MZ file
+// ("MZ" or "ZM"), loaded as the host loads it, and its quiet handshake run
+// on the x86 CPU. The error `run` would report, or nothing.
+std::optional<ToolError> check_image(std::string_view image_file, const std::string& image_name);
 
 }  // namespace egadrv::tool

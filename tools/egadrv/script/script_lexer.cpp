@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "egadrv/script/script_number.h"
+#include "egadrv/script/script_text.h"
 
 namespace egadrv::tool {
 namespace {
@@ -66,7 +67,7 @@ class LineLexer {
         t.kind = Token::Kind::bytes;
         t.bytes = list('<', '>', [&](std::string_view item, Position p, std::vector<uint8_t>& out) {
           if (item.size() != 2 || hex_digit(item[0]) < 0 || hex_digit(item[1]) < 0)
-            throw ScriptError(p, "bad byte '" + std::string(item) + "' (two hex digits)");
+            throw ScriptError(p, "bad byte " + quoted_piece(item) + " (two hex digits)");
           out.push_back(static_cast<uint8_t>(hex_digit(item[0]) * 16 + hex_digit(item[1])));
         });
         break;
@@ -97,8 +98,8 @@ class LineLexer {
           if (t.text.empty()) throw ScriptError(t.at, "pbm: needs a file name");
         }
         if (peek() == '"')
-          throw ScriptError(here(), "unexpected '\"' after '" +
-                                        std::string(line_.substr(start, i_ - start)) + "'");
+          throw ScriptError(
+              here(), "unexpected '\"' after " + quoted_piece(line_.substr(start, i_ - start)));
         return t;
       }
     }

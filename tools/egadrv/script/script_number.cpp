@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "egadrv/script/script_text.h"
+
 namespace egadrv::tool {
 namespace {
 
@@ -24,18 +26,18 @@ int32_t parse_number_in(std::string_view token, Position at, int32_t smallest, i
     base = 16;
     digits.remove_prefix(2);
   }
-  if (digits.empty()) throw ScriptError(at, "bad number '" + std::string(token) + "'");
+  if (digits.empty()) throw ScriptError(at, "bad number " + quoted_piece(token));
   // Saturates well above the range, so a long run of digits cannot overflow.
   int64_t magnitude = 0;
   for (char c : digits) {
     const int d = digit_value(c, base);
-    if (d < 0) throw ScriptError(at, "bad number '" + std::string(token) + "'");
+    if (d < 0) throw ScriptError(at, "bad number " + quoted_piece(token));
     if (magnitude < (int64_t{1} << 40)) magnitude = magnitude * base + d;
   }
   const int64_t value = negative ? -magnitude : magnitude;
   if (value < smallest || value > largest)
     throw ScriptError(at, "number out of range (" + std::to_string(smallest) + " to " +
-                              std::to_string(largest) + "): '" + std::string(token) + "'");
+                              std::to_string(largest) + "): " + quoted_piece(token));
   return static_cast<int32_t>(value);
 }
 

@@ -20,7 +20,7 @@ constexpr size_t kCountedStringLongest = 255;
 constexpr size_t kPbmFileLargest = 4u << 20;  // 4 MiB
 
 std::string in_quotes(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  return quoted_piece(text);
 }
 
 std::string describe(const Token& t) {

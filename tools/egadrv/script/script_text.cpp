@@ -85,4 +85,14 @@ std::vector<std::string_view> script_lines(std::string_view text) {
   return lines;
 }
 
+std::string quoted_piece(std::string_view text) {
+  constexpr size_t kShown = 40;
+  if (text.size() <= kShown + 3) return "'" + std::string(text) + "'";
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;  // not inside a character
+  return "'" + std::string(text.substr(0, cut)) + "...' (" + std::to_string(text.size()) +
+         " bytes)";
+}
+
 }  // namespace egadrv::tool

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,5 +15,11 @@ std::vector<std::string_view> script_lines(std::string_view text);
 
 // The 1-based column of the character that starts at byte `index` of a line.
 int column_at(std::string_view line, size_t index);
+
+// A piece of a script as an error message quotes it: in single quotes, and
+// cut after its first 40 bytes (at a character's start) with "..." and
+// its length, so that a million-digit number or a megabyte of name does
+// not fill the terminal: 'ab...' (1048576 bytes).
+std::string quoted_piece(std::string_view text);
 
 }  // namespace egadrv::tool
