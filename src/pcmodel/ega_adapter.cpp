@@ -51,12 +51,50 @@ PortError PortError::write_only_read(uint16_t port) {
                    ", a register of the adapter that can only be written");
 }
 
+[[gnu::always_inline]] inline void EgaAdapter::count_write(uint16_t port, uint8_t value) {
+  ++port_writes_;
+  for (uint8_t byte : {static_cast<uint8_t>(port), static_cast<uint8_t>(port >> 8), value})
+    port_write_digest_ = (port_write_digest_ ^ byte) * kDigestPrime;
+  if (trace_.enabled()) [[unlikely]]
+    trace_.record({TraceEvent::Kind::port_out, 0, port, value});
+}
+
 void EgaAdapter::out(uint16_t port, uint8_t value) {
+  if (port == gc_data_port) {  // the most frequent: Read Map Select, Bit Mask, Mode...
+    count_write(port, value);
+    const uint8_t index = regs_.gc_index & gc_index_bits;
+    regs_.graphics[index] = value;
+    if (index == gc_read_map_select)  // between the reads of a capture: keep it short
+      read_shift_ = static_cast<uint8_t>(8 * (value & read_map_bits));
+    else
+      graphics_changed(index);
+    return;
+  }
   switch (port) {
-    case seq_index_port:
-    case seq_data_port:
     case gc_index_port:
-    case gc_data_port:
+      count_write(port, value);
+      regs_.gc_index = value;
+      break;
+    case seq_index_port:
+      count_write(port, value);
+      regs_.seq_index = value;
+      break;
+    case seq_data_port:
+      count_write(port, value);
+      regs_.sequencer[regs_.seq_index & seq_index_bits] = value;
+      if ((regs_.seq_index & seq_index_bits) == seq_map_mask) {
+        plane_enable_ = kPlaneLanes.of[map_mask()];
+        update_plain_function();
+      }
+      break;
+    default:
+      display_out(port, value);
+      break;
+  }
+}
+
+void EgaAdapter::display_out(uint16_t port, uint8_t value) {
+  switch (port) {
     case attribute_port:
     case misc_output_port:
     case graphics_1_position_port:
@@ -71,25 +109,8 @@ void EgaAdapter::out(uint16_t port, uint8_t value) {
     default:
       throw PortError::no_such_port_write(port, value);
   }
-  ++port_writes_;
-  for (uint8_t byte : {static_cast<uint8_t>(port), static_cast<uint8_t>(port >> 8), value})
-    port_write_digest_ = (port_write_digest_ ^ byte) * kDigestPrime;
-  if (trace_.enabled()) trace_.record({TraceEvent::Kind::port_out, 0, port, value});
+  count_write(port, value);
   switch (port) {
-    case seq_index_port:
-      regs_.seq_index = value;
-      break;
-    case seq_data_port:
-      regs_.sequencer[regs_.seq_index & seq_index_bits] = value;
-      if ((regs_.seq_index & seq_index_bits) == seq_map_mask) update_paths();
-      break;
-    case gc_index_port:
-      regs_.gc_index = value;
-      break;
-    case gc_data_port:
-      regs_.graphics[regs_.gc_index & gc_index_bits] = value;
-      update_paths();
-      break;
     case attribute_port:
       if (regs_.attribute_data_next)
         regs_.attribute[regs_.attribute_index & attribute_index_bits] = value;
@@ -159,16 +180,47 @@ void EgaAdapter::traced_write(uint16_t offset, uint8_t value) {
 
 void EgaAdapter::update_paths() {
   plane_enable_ = kPlaneLanes.of[map_mask()];
-  bit_mask_lanes_ = bit_mask() * 0x01010101u;
-  set_reset_lanes_ = kPlaneLanes.of[set_reset()];
-  enable_set_reset_lanes_ = kPlaneLanes.of[enable_set_reset()];
-  compare_lanes_ = kPlaneLanes.of[color_compare_planes()];
-  dont_care_lanes_ = kPlaneLanes.of[color_dont_care()];
-  write_mode_ = write_mode_of(mode());
-  rotate_count_ = rotate_count_of(function_select());
-  function_ = function_of(function_select());
-  read_shift_ = static_cast<uint8_t>(8 * read_map_select());
-  compare_reads_ = (mode() & read_mode_bit) != 0;
+  for (uint8_t index = 0; index <= gc_bit_mask; ++index)
+    graphics_changed(index);
+}
+
+// Keeps the derived fields of one Graphics Controller register up to date
+// (the display side has none).
+void EgaAdapter::graphics_changed(uint8_t index) {
+  switch (index) {
+    case gc_set_reset:
+      set_reset_lanes_ = kPlaneLanes.of[set_reset()];
+      return;
+    case gc_enable_set_reset:
+      enable_set_reset_lanes_ = kPlaneLanes.of[enable_set_reset()];
+      break;
+    case gc_color_compare:
+      compare_lanes_ = kPlaneLanes.of[color_compare_planes()];
+      return;
+    case gc_function_select:
+      rotate_count_ = rotate_count_of(function_select());
+      function_ = function_of(function_select());
+      break;
+    case gc_read_map_select:
+      read_shift_ = static_cast<uint8_t>(8 * read_map_select());
+      return;
+    case gc_mode:
+      write_mode_ = write_mode_of(mode());
+      compare_reads_ = (mode() & read_mode_bit) != 0;
+      break;
+    case gc_color_dont_care:
+      dont_care_lanes_ = kPlaneLanes.of[color_dont_care()];
+      return;
+    case gc_bit_mask:
+      bit_mask_lanes_ = bit_mask() * 0x01010101u;
+      break;
+    default:
+      return;
+  }
+  update_plain_function();
+}
+
+void EgaAdapter::update_plain_function() {
   const bool plain = write_mode_ == 0 && bit_mask() == bit_mask_all && rotate_count_ == 0 &&
                      (enable_set_reset() & map_mask()) == 0;
   plain_function_ = plain ? static_cast<int8_t>(function_) : int8_t{-1};
@@ -199,7 +251,8 @@ uint32_t EgaAdapter::write_result(uint8_t value) const {
 
 void EgaAdapter::store(uint16_t offset, uint8_t value) {
   uint32_t& cell = planes_[offset];
-  cell = merge_lanes(cell, write_result(value), plane_enable_);
+  // Write mode 1 first: the copy of a saved screen area takes it byte by byte.
+  cell = merge_lanes(cell, write_mode_ == 1 ? latches_ : write_result(value), plane_enable_);
 }
 
 namespace {

@@ -11,12 +11,12 @@
 
 namespace egadrv::pcmodel {
 
-// The ALU of write mode 0, lane by lane on packed planes (or on a vector of
-// them): the rotated CPU byte, repeated in every lane, combined with the
-// latches by the function (0 replace, 1 AND, 2 OR, 3 XOR: function_of).
-// Every write path of the adapter goes through it. The latches are taken by
-// reference: g++ then reads them only on the paths that use them, and the
-// byte-at-a-time write compiles as tightly as its hand-written switch did.
+// The ALU of write modes 0, 2 and 3, lane by lane on packed planes (or on a
+// vector of them): each plane's data combined with the latches by the
+// function (0 replace, 1 AND, 2 OR, 3 XOR: function_of). Every write path
+// of the adapter goes through it. The latches are taken by reference: g++
+// then reads them only on the paths that use them, and the byte-at-a-time
+// write compiles as tightly as a hand-written switch.
 template <class Lanes>
 inline Lanes alu(int function, Lanes data, const Lanes& latches) {
   switch (function) {
@@ -195,6 +195,10 @@ class EgaAdapter {
   // The accesses while the trace is on, kept out of line so that the
   // untraced accesses stay small enough to inline into drawing loops.
   uint8_t traced_read(uint16_t offset);
+  // Counts an accepted port write in the record and the trace.
+  void count_write(uint16_t port, uint8_t value);
+  // A write to a port outside the CPU interface: recorded or refused.
+  void display_out(uint16_t port, uint8_t value);
   void traced_write(uint16_t offset, uint8_t value);
   uint8_t read_value() const {
     return compare_reads_ ? color_compare() : static_cast<uint8_t>(latches_ >> read_shift_);
@@ -210,6 +214,8 @@ class EgaAdapter {
   void store(uint16_t offset, uint8_t value);
   uint32_t write_result(uint8_t value) const;
   void update_paths();
+  void graphics_changed(uint8_t index);
+  void update_plain_function();
 
   Trace& trace_;
   std::vector<uint32_t> planes_;

@@ -5,6 +5,7 @@
 #include "driver/raster/draw_mode.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/state/clipped_line.h"
+#include "driver/state/draw_state_ops.h"
 #include "driver/state/mapping.h"
 #include "ega/screen.h"
 
@@ -66,6 +67,16 @@ void widen_entry(Driver& d, SpanTable& t, int16_t j, int16_t y, int16_t from, in
     write_word(d, t, world_row_at(j), y);
   if (j < t.used_first) t.used_first = j;
   if (j > t.used_last) t.used_last = j;
+}
+
+// Entry j's scan line from device column xs to xe, as raster_line draws a
+// row there: the draw mode, then the part on the screen, if any.
+void fill_scan_line(Driver& d, const SpanTable& t, int16_t j, int32_t xs, int32_t xe) {
+  send_draw_mode(d.pc, d.raster);
+  if (xs > max_x || xe < 0) return;
+  d.pc.vram_row_span(row_start(static_cast<int16_t>(t.first_scan_row + j)),
+                     static_cast<int16_t>(xs < 0 ? 0 : xs),
+                     static_cast<int16_t>(xe > max_x ? max_x : xe));
 }
 
 }  // namespace
@@ -231,13 +242,26 @@ void span_add_line(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, 
   }
 }
 
+// At divisor 1 each row is drawn as `line` draws it, without its dispatch:
+// the run cut to the window, placed at the origin (stopping at 32767 as the
+// mapping does), the draw mode, then the run cut to the screen on the
+// entry's scan line, which lies on the screen; the current point ends at
+// the right end of the last row, as the last `line` leaves it.
 void span_fill_world(Driver& d, const SpanTable& t) {
+  const DrawState& s = d.draw;
   for (int16_t j = t.used_first; j <= t.used_last; ++j) {
     const int16_t left = read_word(d, t, left_at(j));
     const int16_t right = read_word(d, t, right_at(j));
-    if (left > right || left > d.draw.clip_xmax || right < d.draw.clip_xmin) continue;
+    if (left > right || left > s.clip_xmax || right < s.clip_xmin) continue;
     const int16_t y = row_of(d, t, j);
-    line(d, left, y, right, y);
+    if (t.device_rows) {
+      line(d, left, y, right, y);
+      continue;
+    }
+    move_to(d, right, y);
+    fill_scan_line(
+        d, t, j, min<int32_t>(int32_t{max(left, s.clip_xmin)} - s.clip_xmin + s.origin_x, 32767),
+        min<int32_t>(int32_t{min(right, s.clip_xmax)} - s.clip_xmin + s.origin_x, 32767));
   }
 }
 
@@ -258,11 +282,7 @@ void span_fill_device(Driver& d, const SpanTable& t) {
     const int32_t xs = int32_t{left} - s.clip_xmin + s.origin_x;
     const int32_t xe = int32_t{right} - s.clip_xmin + s.origin_x;
     if (xs > max_x || xe < 0) continue;
-    // As raster_line draws a row on the screen: the draw mode, then the row.
-    send_draw_mode(d.pc, d.raster);
-    d.pc.vram_row_span(row_start(static_cast<int16_t>(t.first_scan_row + j)),
-                       static_cast<int16_t>(xs < 0 ? 0 : xs),
-                       static_cast<int16_t>(xe > max_x ? max_x : xe));
+    fill_scan_line(d, t, j, xs, xe);
   }
 }
 

@@ -13,10 +13,13 @@ constexpr bool segment_holds(uint16_t offset, uint16_t count, uint16_t size) {
   return uint32_t{offset} + uint32_t{count} * size <= 0x10000;
 }
 
+// A loop rather than three exchanges: smaller, and the half turn is not
+// where the time goes.
 uint8_t reversed_bits(uint8_t b) {
-  b = static_cast<uint8_t>((b >> 4) | (b << 4));
-  b = static_cast<uint8_t>(((b & 0xCC) >> 2) | ((b & 0x33) << 2));
-  return static_cast<uint8_t>(((b & 0xAA) >> 1) | ((b & 0x55) << 1));
+  uint8_t r = 0;
+  for (int i = 0; i < 8; ++i, b = static_cast<uint8_t>(b >> 1))
+    r = static_cast<uint8_t>((r << 1) | (b & 1));
+  return r;
 }
 
 // A quarter turn, eight source rows and eight columns at a time: the rows

@@ -1,7 +1,9 @@
 #include "egadrv/run/run_script.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +19,12 @@
 namespace egadrv::tool {
 namespace {
 
+// A RowCaptureInfo's words, as a capture_rows line names them.
 constexpr const char* kCaptureFields[] = {"offset", "segment", "bytes_per_row"};
+constexpr int kCaptureWords = sizeof(RowCaptureInfo) / 2;
+static_assert(std::size(kCaptureFields) == kCaptureWords && offsetof(RowCaptureInfo, offset) == 0 &&
+              offsetof(RowCaptureInfo, segment) == 2 &&
+              offsetof(RowCaptureInfo, bytes_per_row) == 4);
 
 std::string out_fields(const OutValue& out) {
   switch (out.arg.kind) {
@@ -26,7 +33,7 @@ std::string out_fields(const OutValue& out) {
              host::hex_text(static_cast<uint8_t>(out.words[0]), 2);
     case ArgKind::capture_out: {
       std::string fields;
-      for (int i = 0; i < 3; ++i)
+      for (int i = 0; i < kCaptureWords; ++i)
         fields += std::string(" ") + kCaptureFields[i] + "=" + host::hex_text(out.words[i], 4);
       return fields;
     }
@@ -42,7 +49,7 @@ OutValue read_out(const pcmodel::Memory& memory, const SlotArg& arg, FarPtr at) 
   if (arg.kind == ArgKind::byte_out) {
     out.words[0] = memory.read8(at.segment, at.offset);
   } else {
-    const int words = arg.kind == ArgKind::capture_out ? 3 : 1;
+    const int words = arg.kind == ArgKind::capture_out ? kCaptureWords : 1;
     for (int i = 0; i < words; ++i)
       out.words[i] = memory.read16(at.segment, static_cast<uint16_t>(at.offset + 2 * i));
   }
@@ -64,11 +71,12 @@ void console_lines(const std::string& console, size_t from, std::string& out) {
 namespace {
 
 // The rows a capture holds: as many as the call asked for, up to what the
-// WorkBuffer takes.
+// WorkBuffer takes. The slot list gives the count as the word just before
+// the RowCaptureInfo pointer.
 uint16_t captured_row_count(const Statement& s, const SlotInfo& info) {
-  for (uint8_t i = 0; i < info.arg_count; ++i)
-    if (std::string_view(info.args[i].name) == "count")
-      return std::min<uint16_t>(s.args[i].value, max_capture_rows);
+  for (uint8_t i = 1; i < info.arg_count; ++i)
+    if (info.args[i].kind == ArgKind::capture_out && info.args[i - 1].kind == ArgKind::word)
+      return std::min<uint16_t>(s.args[i - 1].value, max_capture_rows);
   return 0;
 }
 

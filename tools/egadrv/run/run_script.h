@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "driver/frame/entry_table.h"
+#include "driver/raster/row_capture.h"
 #include "egadrv/script/script.h"
 #include "egadrv/tool_error.h"
 #include "host/host.h"
@@ -23,7 +24,7 @@ namespace egadrv::tool {
 // words of a RowCaptureInfo.
 struct OutValue {
   SlotArg arg;
-  uint16_t words[3] = {};
+  uint16_t words[sizeof(RowCaptureInfo) / 2] = {};
 };
 
 // Where the last row capture of a run left its scan lines, as the slot

@@ -5,6 +5,7 @@
 
 #include "driver/frame/entry_table.h"
 #include "driver/interface/argument_stack.h"
+#include "egadrv/run/host_data.h"
 #include "host/cpu.h"
 #include "host/hex_text.h"
 #include "pcmodel/memory.h"
@@ -29,10 +30,6 @@ Range block_range(uint16_t segment, uint32_t paragraphs) {
 // less the arguments).
 uint16_t lowest_argument(const host::Host&, uint8_t slot) {
   return static_cast<uint16_t>(host::Host::kStackParagraphs * 16 - 2 * slot_info(slot).words);
-}
-
-uint16_t out_bytes(ArgKind kind) {
-  return kind == ArgKind::byte_out ? 1 : kind == ArgKind::capture_out ? 6 : 2;
 }
 
 // The name of the place a linear address lies in, for the message.
@@ -93,7 +90,7 @@ std::optional<std::string> WriteCheck::after_call(
     }
   allowed.push_back(block_range(host.load_segment(), 1));  // the image's block, when not chained
   for (const auto& [arg, at] : outs)
-    for (uint16_t i = 0; i < out_bytes(arg.kind); ++i) {
+    for (uint16_t i = 0; i < out_storage_bytes(arg.kind); ++i) {
       const uint32_t a = linear(at.segment, static_cast<uint16_t>(at.offset + i));
       allowed.push_back({a, a + 1});
     }
