@@ -21,19 +21,10 @@
         org     0x100
 
 %include "slots.inc"
+%include "dos_host_formats.inc"
 
 MAX_ARG_WORDS   equ 16
 DATA_PARAGRAPHS equ 0x1000              ; the host data block: 64 KiB
-
-; Convention faults, one bit each, as RESULTS.BIN records them.
-FAULT_SP        equ 0x01
-FAULT_SS        equ 0x02
-FAULT_DS        equ 0x04
-FAULT_ES        equ 0x08
-FAULT_BP        equ 0x10
-FAULT_SI        equ 0x20
-FAULT_DI        equ 0x40
-FAULT_DF        equ 0x80
 
 start:
         cld
@@ -265,9 +256,9 @@ open_files:
         mov     dx, list_header
         mov     cx, 10
         call    read_calls
-        cmp     dword [list_header], 'EGCL'
+        cmp     dword [list_header], CALLS_TAG
         jne     fail
-        cmp     word [list_header + 4], 1       ; format version
+        cmp     word [list_header + 4], FORMAT_VERSION
         jne     fail
         mov     ax, [list_header + 8]
         mov     [calls_left], ax
@@ -571,20 +562,22 @@ request         times LOAD_REQUEST_WORDS dw 0
 ; RESULTS.BIN's first record: its tag and format version, init's AX, the
 ; LoadRequest's words, the load and host data paragraphs, init's faults and
 ; the console position.
-init_record     db "EGRS"
-                dw 1
+init_record     dd RESULTS_TAG
+                dw FORMAT_VERSION
 init_result     dw 0
 init_request    times LOAD_REQUEST_WORDS dw 0
 init_load_seg   dw 0
 init_data_seg   dw 0
 init_faults     dw 0
 init_console    dd 0
-INIT_RECORD_BYTES equ $ - init_record
+%if $ - init_record != INIT_RECORD_BYTES
+%error "the first record of RESULTS.BIN is not the size the tool reads"
+%endif
 
 ; The argument words each slot takes, by slot number.
 slot_arg_words: SLOT_ARG_WORDS_TABLE
-; Each call's record: slot, AX, DX, faults, console position, data length.
-CALL_RECORD_BYTES equ 14
+; Each call's record: slot, AX, DX, faults, console position, data length
+; (CALL_RECORD_BYTES).
 
         section .bss
 exit_status     resb 1

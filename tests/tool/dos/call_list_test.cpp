@@ -1,4 +1,5 @@
 #include "egadrv/dos/call_list.h"
+#include "egadrv/dos/dos_results.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "egadrv/dos/call_list.h"
+#include "egadrv/dos/dos_results.h"
 #include "egadrv/dos/dos_script.h"
 #include "egadrv/dos/dosbox_run.h"
 #include "egadrv/script/script_parser.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "egadrv/dos/call_list.h"
+#include "egadrv/dos/dos_results.h"
 #include "egadrv/dos/dos_script.h"
 #include "egadrv/dos/dosbox_run.h"
 #include "egadrv/output/screen_outputs.h"

@@ -1,7 +1,8 @@
 #include "egadrv/dos/call_list.h"
 
+#include "egadrv/dos/dos_formats.h"
+
 #include <algorithm>
-#include <stdexcept>
 
 #include "driver/frame/load_request.h"
 #include "egadrv/run/call_placement.h"
@@ -41,18 +42,6 @@ void put16(std::string& out, uint16_t value) {
   out += static_cast<char>(value >> 8);
 }
 
-uint16_t get16(std::string_view bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                               (static_cast<uint8_t>(bytes[at + 1]) << 8));
-}
-
-uint32_t get32(std::string_view bytes, size_t at) {
-  return get16(bytes, at) | (uint32_t{get16(bytes, at + 2)} << 16);
-}
-
-constexpr uint16_t kFormatVersion = 1;
-constexpr size_t kInitRecordBytes = 4 + 2 + 2 + 10 + 2 + 2 + 2 + 4;
-constexpr size_t kCallRecordBytes = 14;
 constexpr size_t kMostCalls = 0xFFFF;
 
 }  // namespace
@@ -102,8 +91,8 @@ CallList compile_calls(const Script& script) {
 }
 
 std::string serialize_call_list(const CallList& list) {
-  std::string out = "EGCL";
-  put16(out, kFormatVersion);
+  std::string out = dos_calls_tag;
+  put16(out, dos_format_version);
   put16(out, list.signature);
   put16(out, static_cast<uint16_t>(list.calls.size()));
   for (const CompiledCall& call : list.calls) {
@@ -116,47 +105,6 @@ std::string serialize_call_list(const CallList& list) {
     out.append(call.data.begin(), call.data.end());
   }
   return out;
-}
-
-std::string fault_names(uint16_t faults) {
-  static constexpr std::pair<uint16_t, const char*> kNames[] = {
-      {kFaultSp, "SP"}, {kFaultSs, "SS"}, {kFaultDs, "DS"}, {kFaultEs, "ES"},
-      {kFaultBp, "BP"}, {kFaultSi, "SI"}, {kFaultDi, "DI"}, {kFaultDirection, "DF"},
-  };
-  std::string names;
-  for (const auto& [bit, name] : kNames)
-    if (faults & bit) names += std::string(names.empty() ? "" : ", ") + name;
-  return names;
-}
-
-DosResults parse_results(std::string_view bytes) {
-  if (bytes.size() < kInitRecordBytes || bytes.substr(0, 4) != "EGRS" ||
-      get16(bytes, 4) != kFormatVersion)
-    throw std::runtime_error("the DOS host wrote no results");
-  DosResults r;
-  r.init_result = get16(bytes, 6);
-  for (int i = 0; i < 5; ++i)
-    r.request[i] = get16(bytes, 8 + 2 * i);
-  r.load_segment = get16(bytes, 18);
-  r.data_segment = get16(bytes, 20);
-  r.init_faults = get16(bytes, 22);
-  r.init_console_position = get32(bytes, 24);
-  size_t at = kInitRecordBytes;
-  while (bytes.size() - at >= kCallRecordBytes) {
-    DosCallResult c;
-    c.slot = get16(bytes, at);
-    c.ax = get16(bytes, at + 2);
-    c.dx = get16(bytes, at + 4);
-    c.faults = get16(bytes, at + 6);
-    c.console_position = get32(bytes, at + 8);
-    const uint16_t length = get16(bytes, at + 12);
-    at += kCallRecordBytes;
-    if (bytes.size() - at < length) break;
-    c.data.assign(bytes.begin() + at, bytes.begin() + at + length);
-    at += length;
-    r.calls.push_back(std::move(c));
-  }
-  return r;
 }
 
 CallList compile_script_file(const std::string& path) {

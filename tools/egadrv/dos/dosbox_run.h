@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "egadrv/dos/call_list.h"
+#include "egadrv/dos/dos_results.h"
 
 namespace egadrv::tool {
 

@@ -1,0 +1,48 @@
+#pragma once
+
+// The formats the tool and the DOS host program share: CALLS.BIN, which the
+// tool writes and the DOS host reads, and RESULTS.BIN, which the DOS host
+// writes and the tool reads (docs/dos-host.md). The DOS host's NASM include
+// of these values (dos_host_formats.inc) is generated from this file.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace egadrv::tool {
+
+inline constexpr uint16_t dos_format_version = 1;
+inline constexpr const char dos_calls_tag[] = "EGCL";
+inline constexpr const char dos_results_tag[] = "EGRS";
+
+// RESULTS.BIN's first record: tag, version, driver_init's AX, the
+// LoadRequest's five words, the load and host data paragraphs, init's
+// faults, the console position.
+inline constexpr size_t dos_init_record_bytes = 4 + 2 + 2 + 10 + 2 + 2 + 2 + 4;
+// Each call's record: slot, AX, DX, faults, console position (two words),
+// data length; the host data block's bytes follow.
+inline constexpr size_t dos_call_record_bytes = 14;
+
+// What a call failed to give back as the DOS host found it after the call,
+// one bit each in a record's faults word.
+enum DosFault : uint16_t {
+  kFaultSp = 0x01,
+  kFaultSs = 0x02,
+  kFaultDs = 0x04,
+  kFaultEs = 0x08,
+  kFaultBp = 0x10,
+  kFaultSi = 0x20,
+  kFaultDi = 0x40,
+  kFaultDirection = 0x80,
+};
+// Each bit with the name messages give it (and the DOS host's include,
+// FAULT_name).
+struct DosFaultBit {
+  DosFault bit;
+  const char* name;
+};
+inline constexpr DosFaultBit dos_fault_bits[] = {
+    {kFaultSp, "SP"}, {kFaultSs, "SS"}, {kFaultDs, "DS"}, {kFaultEs, "ES"},
+    {kFaultBp, "BP"}, {kFaultSi, "SI"}, {kFaultDi, "DI"}, {kFaultDirection, "DF"},
+};
+
+}  // namespace egadrv::tool
