@@ -37,12 +37,16 @@ void ModelCpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
   memory.write16(regs.ss, regs.sp, kReturnOffset);
   memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + 2), kReturnSegment);
 
+  // Slot k's code lies at a fixed cell (slot_code_offset): the cell an
+  // offset falls on names the slot, which must own the code there.
   uint16_t target = far_entry_init;
   if (ip != image_init_code_offset) {
-    target = slot_count;
-    for (uint8_t k = 0; k < slot_count; ++k)
-      if (slot_code_owner(k) == k && slot_code_offset(k) == ip) target = k;
-    if (target == slot_count) throw CpuFault("no driver code at " + far_address_text(cs, ip));
+    const uint16_t from_base = static_cast<uint16_t>(ip - image_slot_code_base);
+    const uint16_t cell = static_cast<uint16_t>(from_base / image_slot_code_cell);
+    const bool owned = ip >= image_slot_code_base && from_base % image_slot_code_cell == 0 &&
+                       cell < slot_count && slot_code_owner(static_cast<uint8_t>(cell)) == cell;
+    if (!owned) throw CpuFault("no driver code at " + far_address_text(cs, ip));
+    target = cell;
   }
   const SlotReturn result =
       run_far_entry(driver_, target, regs.ss, static_cast<uint16_t>(regs.sp + 4));

@@ -15,6 +15,11 @@
 namespace egadrv {
 namespace {
 
+// The eight points of a step, in the order they are plotted, as (row << 4) |
+// column: columns a, b, -b, -a and rows b, a, -a, -b, that is ( a, b),
+// ( b, a), ( b, -a), (-b, -a), (-b, a), ( a, -b), (-a, -b), (-a, b).
+constexpr uint8_t eight_points[8] = {0x00, 0x11, 0x21, 0x22, 0x12, 0x30, 0x33, 0x03};
+
 // One step of the midpoint stepper: the increments are raised before they
 // are used. Returns true when the step was diagonal (b is to go down).
 bool step(OvalStepper& st) {
@@ -53,10 +58,7 @@ bool outline_on_screen(const DrawState& s, int16_t x, int16_t y, int16_t rx, int
       row_start(static_cast<int16_t>(c.y - ay)), row_start(static_cast<int16_t>(c.y - by))};
   const int16_t columns[4] = {static_cast<int16_t>(c.x + ax), static_cast<int16_t>(c.x + bx),
                               static_cast<int16_t>(c.x - bx), static_cast<int16_t>(c.x - ax)};
-  // (row << 4) | column of ( a, b), ( b, a), ( b, -a), (-b, -a), (-b, a),
-  // ( a, -b), (-a, -b), (-a, b).
-  static constexpr uint8_t order[8] = {0x00, 0x11, 0x21, 0x22, 0x12, 0x30, 0x33, 0x03};
-  for (uint8_t point : order) {
+  for (uint8_t point : eight_points) {
     const int16_t x = columns[point & 3];
     write_mask(pc, static_cast<uint16_t>(rows[point >> 4] + (static_cast<uint16_t>(x) >> 3)),
                pixel_bits[x & 7]);
@@ -174,22 +176,17 @@ void filled_circle(Driver& d, int16_t x, int16_t y, int16_t r) {
 
 }  // namespace
 
+// The offsets as four columns and four rows, taken in eight_points order.
 [[gnu::noinline]] void plot_eight(Driver& d, int16_t a, int16_t b) {
   const int16_t off = static_cast<int16_t>(d.oval.offset);
   const int16_t sx = d.oval.mode == 1 ? off : 0;
   const int16_t sy = d.oval.mode == 0xFF ? off : 0;
   const int16_t ax = add16(a, sx), bx = add16(b, sx);
   const int16_t ay = add16(a, sy), by = add16(b, sy);
-  const int16_t nax = static_cast<int16_t>(-ax), nbx = static_cast<int16_t>(-bx);
-  const int16_t nay = static_cast<int16_t>(-ay), nby = static_cast<int16_t>(-by);
-  plot_rel(d, ax, by);    // ( a,  b)
-  plot_rel(d, bx, ay);    // ( b,  a)
-  plot_rel(d, bx, nay);   // ( b, -a)
-  plot_rel(d, nbx, nay);  // (-b, -a)
-  plot_rel(d, nbx, ay);   // (-b,  a)
-  plot_rel(d, ax, nby);   // ( a, -b)
-  plot_rel(d, nax, nby);  // (-a, -b)
-  plot_rel(d, nax, by);   // (-a,  b)
+  const int16_t columns[4] = {ax, bx, static_cast<int16_t>(-bx), static_cast<int16_t>(-ax)};
+  const int16_t rows[4] = {by, ay, static_cast<int16_t>(-ay), static_cast<int16_t>(-by)};
+  for (uint8_t point : eight_points)
+    plot_rel(d, columns[point & 3], rows[point >> 4]);
 }
 
 // A negative radius draws nothing, as a zero one does; so does a smaller
