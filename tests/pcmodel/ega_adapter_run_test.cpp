@@ -53,28 +53,39 @@ TEST(EgaAdapterRun, RunEqualsItsSingleAccesses) {
         }
 }
 
-// A write after a read, against the adapter's rules worked out here byte by
-// byte: write mode 0 rotates the value, combines it with the latch by the
-// function and takes the Bit Mask's bits from the result, the rest from the
-// latch; write mode 1 stores the latch; write mode 2 spreads bit p of the
-// value over plane p, through the function as in write mode 0. Only the
-// planes the Map Mask enables change.
+// A write after a read, then a colour-compare read of the written byte,
+// against the adapter's rules worked out here plane by plane and bit by
+// bit: each plane's data is the rotated value, or Set/Reset where Enable
+// Set/Reset has the plane (write mode 0), bit p of the value (write mode
+// 2), or Set/Reset with the Bit Mask narrowed by the rotated value (write
+// mode 3); the function combines it with the latch, the Bit Mask's bits
+// take the result and the others the latch; write mode 1 stores the latch.
+// Only the planes the Map Mask enables change. Read mode 1 sets a bit where
+// every plane Colour Don't Care selects holds its Colour Compare bit.
 TEST(EgaAdapterWrite, FollowsTheRegisterRules) {
   std::mt19937 rng(11);
   Machine pc;
-  for (uint8_t mode : {0, 1, 2})
+  const auto random = [&] { return static_cast<uint8_t>(rng()); };
+  const auto gc = [&](uint8_t index, uint8_t value) {
+    pc.adapter.out(gc_index_port, index);
+    pc.adapter.out(gc_data_port, value);
+  };
+  for (uint8_t mode : {0, 1, 2, 3})
     for (uint8_t function : {0x00, 0x08, 0x10, 0x18, 0x02, 0x1D})
       for (uint8_t bit_mask : {0xFF, 0x3C})
         for (uint8_t map_mask : {0x3, 0xF, 0x0, 0xA})
           for (int trial = 0; trial < 20; ++trial) {
             program_adapter(pc.adapter, mode, function, bit_mask, map_mask);
+            const uint8_t set_reset = random() & 0x0F, enable = trial % 3 ? random() & 0x0F : 0;
+            gc(gc_set_reset, set_reset);
+            gc(gc_enable_set_reset, enable);
             const auto from = static_cast<uint16_t>(rng()),
                        to = static_cast<uint16_t>(trial % 2 ? from : rng());
             for (int p = 0; p < 4; ++p) {
-              pc.adapter.set_plane_byte(p, from, static_cast<uint8_t>(rng()));
-              pc.adapter.set_plane_byte(p, to, static_cast<uint8_t>(rng()));
+              pc.adapter.set_plane_byte(p, from, random());
+              pc.adapter.set_plane_byte(p, to, random());
             }
-            const auto value = static_cast<uint8_t>(rng());
+            const uint8_t value = random();
             pc.adapter.read(from);
             uint8_t latch[4], before[4];
             for (int p = 0; p < 4; ++p) {
@@ -85,34 +96,49 @@ TEST(EgaAdapterWrite, FollowsTheRegisterRules) {
             const int rotate = function & 7;
             const auto rotated = static_cast<uint8_t>(
                 rotate == 0 ? value : (value >> rotate) | (value << (8 - rotate)));
+            uint8_t expected[4];
             for (int p = 0; p < 4; ++p) {
-              uint8_t result;
-              if (mode == 1) {
-                result = latch[p];
-              } else {
-                uint8_t data = mode == 2 ? ((value >> p) & 1 ? 0xFF : 0x00) : rotated;
-                if (mode == 2 || mode == 0) {  // the function acts in both
-                  switch ((function >> 3) & 3) {
-                    case 1:
-                      data &= latch[p];
-                      break;
-                    case 2:
-                      data |= latch[p];
-                      break;
-                    case 3:
-                      data ^= latch[p];
-                      break;
-                    default:
-                      break;
-                  }
-                }
-                result = static_cast<uint8_t>((data & bit_mask) | (latch[p] & ~bit_mask));
+              const uint8_t set_reset_byte = (set_reset >> p) & 1 ? 0xFF : 0x00;
+              uint8_t data = rotated, mask = bit_mask;
+              if (mode == 0 && (enable >> p) & 1) data = set_reset_byte;
+              if (mode == 2) data = (value >> p) & 1 ? 0xFF : 0x00;
+              if (mode == 3) {
+                data = set_reset_byte;
+                mask = bit_mask & rotated;
               }
-              const uint8_t expected = (map_mask >> p) & 1 ? result : before[p];
-              ASSERT_EQ(pc.adapter.plane_byte(p, to), expected)
+              switch ((function >> 3) & 3) {
+                case 1:
+                  data &= latch[p];
+                  break;
+                case 2:
+                  data |= latch[p];
+                  break;
+                case 3:
+                  data ^= latch[p];
+                  break;
+                default:
+                  break;
+              }
+              const uint8_t result =
+                  mode == 1 ? latch[p] : static_cast<uint8_t>((data & mask) | (latch[p] & ~mask));
+              expected[p] = (map_mask >> p) & 1 ? result : before[p];
+              ASSERT_EQ(pc.adapter.plane_byte(p, to), expected[p])
                   << "mode " << int{mode} << " function " << int{function} << " bit mask "
-                  << int{bit_mask} << " map mask " << int{map_mask} << " plane " << p;
+                  << int{bit_mask} << " map mask " << int{map_mask} << " set/reset "
+                  << int{set_reset} << " enabled " << int{enable} << " plane " << p;
             }
+
+            const uint8_t color = random() & 0x0F, dont_care = random() & 0x0F;
+            gc(gc_color_compare, color);
+            gc(gc_color_dont_care, dont_care);
+            gc(gc_mode, static_cast<uint8_t>(mode | read_mode_bit));
+            uint8_t matches = 0xFF;
+            for (int p = 0; p < 4; ++p)
+              if ((dont_care >> p) & 1)
+                matches &= (color >> p) & 1 ? expected[p] : static_cast<uint8_t>(~expected[p]);
+            ASSERT_EQ(pc.adapter.read(to), matches)
+                << "colour " << int{color} << " don't care " << int{dont_care};
+            ASSERT_EQ(pc.adapter.latches(), pc.adapter.packed(to));
           }
 }
 

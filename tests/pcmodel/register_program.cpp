@@ -165,7 +165,12 @@ class Builder {
         [[fallthrough]];
       case 7:
         if (compare) {
-          gc(gc_color_dont_care, planes());
+          // Every Don't Care value in turn, so that a program of a few
+          // hundred steps compares with each of them.
+          const auto planes_compared = static_cast<uint8_t>(dont_care_turn_++ & 0x0F);
+          gc(gc_color_dont_care, chance(85)
+                                     ? planes_compared
+                                     : static_cast<uint8_t>((byte() & 0xF0) | planes_compared));
           break;
         }
         [[fallthrough]];
@@ -190,6 +195,7 @@ class Builder {
   ProgramStats own_stats_;
   ProgramStats* stats_;
   uint16_t pool_[12];
+  uint8_t dont_care_turn_ = 0;
   std::vector<uint8_t> bytes_;
 };
 

@@ -197,7 +197,10 @@ These hold for every slot and for `driver_init`, on every call:
 - **Kept**: CS:IP of the return, SS, SP (past the arguments), DS, ES, FS, GS,
   BP, SI, DI, the high halves of ESI, EDI, EBP and ESP, the direction flag
   and the interrupt flag. The driver never executes CLI or STI and works
-  with the direction flag set or clear; it uses no string instruction.
+  with the direction flag set or clear; it uses no string instruction. Only
+  `driver_init`, while it tests the processor, holds a test value in FLAGS
+  for three instructions (interrupts masked meanwhile) before it puts the
+  host's flags back.
 - **Not kept**: AX, BX, CX and DX (all four, also in slots without a result,
   and BX even where a call happens to leave it alone), the high halves of
   EAX, EBX, ECX and EDX, and the arithmetic flags (CF, PF, AF, ZF, SF, OF).

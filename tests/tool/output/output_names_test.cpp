@@ -58,6 +58,21 @@ TEST(OutputNames, OneFileUnderTwoNamesIsAUsageErrorAndNothingIsWritten) {
     EXPECT_EQ(dir.names(), before);
     EXPECT_EQ(dir.read("old.pbm"), "old");
   }
+  // Standard output redirected to a file is that file.
+  {
+    TempDir dir;
+    dir.write("s.egs", line_script);
+    dir.write("case.sh",
+              "cd '" + dir.path().string() +
+                  "' || exit 99\n'" EGADRV_TOOL_PATH
+                  "' run s.egs -o a.png --pbm - >a.png 2>err.txt\necho $? >status.txt\n");
+    ASSERT_EQ(std::system(("sh '" + (dir / "case.sh") + "'").c_str()), 0);
+    EXPECT_EQ(dir.read("status.txt"), "2\n");
+    EXPECT_TRUE(dir.read("err.txt").starts_with(
+        "egadrv: 'a.png' and '-' are one file, given for two outputs\n"))
+        << dir.read("err.txt");
+    EXPECT_EQ(dir.read("a.png"), "");
+  }
   // Two files of one name in two folders are two files.
   TempDir dir;
   dir.write("s.egs", line_script);

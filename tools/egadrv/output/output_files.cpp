@@ -199,7 +199,14 @@ struct FileIdentity {
 };
 
 FileIdentity identity(const std::string& file) {
-  if (file == standard_output_name) return {0, 0, file};
+  if (file == standard_output_name) {
+    // Standard output redirected to a regular file is that file: an output
+    // renamed over it would leave what went to standard output unlinked.
+    struct stat status;
+    if (::fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode))
+      return {status.st_dev, status.st_ino, ""};
+    return {0, 0, file};
+  }
   std::filesystem::path path(file);
   if (through_links(path) != 0) return {0, 0, file};
   struct stat status;
@@ -221,9 +228,9 @@ void check_output_names(const std::vector<std::string>& paths) {
       seen.push_back(id);
       continue;
     }
-    if (p == standard_output_name)
-      throw ToolError::usage("only one output can go to standard output ('-')");
     const std::string& other = paths[static_cast<size_t>(same - seen.begin())];
+    if (p == standard_output_name && other == standard_output_name)
+      throw ToolError::usage("only one output can go to standard output ('-')");
     if (other == p) throw ToolError::usage("'" + p + "' given for two outputs");
     throw ToolError::usage("'" + other + "' and '" + p + "' are one file, given for two outputs");
   }
