@@ -19,9 +19,10 @@ inline constexpr uint16_t gc_index_port = 0x3CE;  // Graphics Controller
 inline constexpr uint16_t gc_data_port = 0x3CF;
 
 // Sequencer indices: the adapter decodes the low three bits of the index,
-// so 0x0A reaches the Map Mask as 0x02 does (the model follows the
-// narrowest decoding of the adapters compared, so every index that reaches
-// a register on the model reaches the same one there).
+// so 0x0A reaches the Map Mask as 0x02 does. Of the adapters compared, some
+// decode more bits and let such an index reach nothing; the model takes the
+// narrowest decoding, so an index that reaches a register on any of them
+// reaches the same register on the model.
 inline constexpr uint8_t seq_index_bits = 0x07;
 inline constexpr uint8_t seq_reset = 0;          // display side
 inline constexpr uint8_t seq_clocking_mode = 1;  // display side
