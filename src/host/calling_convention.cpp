@@ -2,6 +2,7 @@
 
 #include "host/hex_text.h"
 #include "host/host.h"
+#include "host/kept_registers.h"
 
 namespace egadrv::host {
 
@@ -30,6 +31,46 @@ Registers caller_registers(uint32_t call_number, uint16_t ss, uint16_t sp) {
   return r;
 }
 
+namespace {
+
+// The word a kept register holds. EAX, EBX, ECX and EDX are the driver's to
+// use (i386 C code keeps EBX for its own callers, but the entry may take it).
+uint16_t kept_value(const Registers& r, KeptPart part) {
+  switch (part) {
+    case KeptPart::ss:
+      return r.ss;
+    case KeptPart::ds:
+      return r.ds;
+    case KeptPart::es:
+      return r.es;
+    case KeptPart::fs:
+      return r.fs;
+    case KeptPart::gs:
+      return r.gs;
+    case KeptPart::bp:
+      return r.bp;
+    case KeptPart::si:
+      return r.si;
+    case KeptPart::di:
+      return r.di;
+    case KeptPart::esi_high:
+      return r.high[4];
+    case KeptPart::edi_high:
+      return r.high[5];
+    case KeptPart::ebp_high:
+      return r.high[6];
+    case KeptPart::esp_high:
+      return r.high[7];
+    case KeptPart::sp:
+      return r.sp;
+    case KeptPart::direction:
+      break;
+  }
+  return static_cast<uint16_t>(r.flags & Registers::kDirectionFlag);
+}
+
+}  // namespace
+
 std::string call_label(std::optional<uint8_t> slot) {
   return slot ? slot_label(*slot) : "driver_init";
 }
@@ -44,29 +85,21 @@ void check_convention(std::optional<uint8_t> slot, const Registers& before, cons
                     " bytes of arguments instead of " +
                     std::to_string(static_cast<uint16_t>(sp_after - before.sp)));
   }
-  const struct {
-    const char* name;
-    uint16_t before, after;
-  } kept[] = {{"SS", before.ss, after.ss}, {"DS", before.ds, after.ds}, {"ES", before.es, after.es},
-              {"FS", before.fs, after.fs}, {"GS", before.gs, after.gs}, {"BP", before.bp, after.bp},
-              {"SI", before.si, after.si}, {"DI", before.di, after.di}};
-  for (const auto& k : kept)
-    if (k.before != k.after)
-      throw HostError(label + " changed " + k.name + " (" + hex_text(k.before, 4) +
-                      " before the call, " + hex_text(k.after, 4) + " after)");
-  if ((before.flags ^ after.flags) & Registers::kDirectionFlag)
-    throw HostError(label + " changed the direction flag (" +
-                    ((before.flags & Registers::kDirectionFlag) ? "set" : "clear") +
-                    " before the call)");
-  // EAX, EBX, ECX and EDX are the driver's to use (i386 C code keeps EBX
-  // for its own callers, but the entry may take it).
-  static constexpr const char* kHighNames[8] = {"EAX", "EBX", "ECX", "EDX",
-                                                "ESI", "EDI", "EBP", "ESP"};
-  for (int i = 4; i < 8; ++i)
-    if (before.high[i] != after.high[i])
-      throw HostError(label + " changed the high half of " + kHighNames[i] + " (" +
-                      hex_text(before.high[i], 4) + " before the call, " +
-                      hex_text(after.high[i], 4) + " after)");
+  for (const KeptRegister& k : kept_registers) {
+    if (k.part == KeptPart::sp) continue;  // checked above, with its own message
+    if (k.part == KeptPart::direction) {
+      if ((before.flags ^ after.flags) & Registers::kDirectionFlag)
+        throw HostError(label + " changed the direction flag (" +
+                        ((before.flags & Registers::kDirectionFlag) ? "set" : "clear") +
+                        " before the call)");
+      continue;
+    }
+    const uint16_t was = kept_value(before, k.part);
+    const uint16_t is = kept_value(after, k.part);
+    if (was != is)
+      throw HostError(label + " changed " + k.name + " (" + hex_text(was, 4) +
+                      " before the call, " + hex_text(is, 4) + " after)");
+  }
 }
 
 }  // namespace egadrv::host

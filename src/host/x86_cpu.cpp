@@ -57,14 +57,19 @@ void X86Cpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
   const uint64_t counted_before = instructions_;
   // In 16-bit mode Unicorn takes linear addresses, and stops before
   // executing the instruction at the return address.
-  const uc_err err = uc_emu_start(uc_, linear(cs, ip), linear(kReturnSegment, kReturnOffset), 0,
-                                  instruction_limit_);
+  // The bound counts blocks entered, each at least one instruction: the
+  // emulator's own instruction count would hook every instruction.
+  blocks_left_ = instruction_limit_ + 1;
+  unmapped_at_.reset();
+  const uc_err err = uc_emu_start(uc_, linear(cs, ip), linear(kReturnSegment, kReturnOffset), 0, 0);
   last_call_instructions_ = instructions_ - counted_before;
   remember_code();
   if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
 
   const uint16_t end_cs = reg16(UC_X86_REG_CS);
-  const uint16_t end_ip = stop_offset(end_cs);
+  uint16_t end_ip = stop_offset(end_cs);
+  if ((err == UC_ERR_READ_UNMAPPED || err == UC_ERR_WRITE_UNMAPPED) && unmapped_at_)
+    end_ip = fault_site(end_cs, end_ip, *unmapped_at_);
   if (err != UC_ERR_OK) {
     const char* what = err == UC_ERR_INSN_INVALID     ? "invalid opcode (exception 6)"
                        : err == UC_ERR_FETCH_UNMAPPED ? "jumped outside memory"

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ struct X86CodeRegion {
 // - code may only be fetched from the image's bytes; a jump elsewhere is a
 //   CpuFault.
 // A call ends when the code returns to the return address (see cpu.h); a
-// call that has not returned after instruction_limit() instructions, that
+// call that has not returned after instruction_limit() blocks of code
+// (straight runs ending in a jump, each at least one instruction), that
 // halts, that asks for more than kServiceLimit DOS or BIOS services, or
 // that finds the machine's records at their bound (Machine::log_limit) is a
 // CpuFault. Whatever the machine throws while the guest runs (from the
@@ -95,6 +97,8 @@ class X86Cpu : public Cpu {
   void check_trace() const;
   bool service_allowed(uint32_t& calls, const char* what);
   uint16_t stop_offset(uint16_t cs) const;
+  // x86_fault_site.cpp: the instruction from `ip` on that reached `address`.
+  uint16_t fault_site(uint16_t cs, uint16_t ip, uint64_t address) const;
   bool halted_at(uint16_t cs, uint16_t ip) const;
   // x86_memory_map.cpp, x86_hooks.cpp: the emulator's memory and callbacks.
   void map_memory();
@@ -118,6 +122,10 @@ class X86Cpu : public Cpu {
   uc_struct* uc_ = nullptr;
   size_t count_hook_ = 0;
   uint64_t instruction_limit_ = kDefaultInstructionLimit;
+  uint64_t blocks_left_ = 0;  // of the running call, before it is stopped
+  // The linear address of the running call's first access to memory the PC
+  // does not have, when it made one.
+  std::optional<uint64_t> unmapped_at_;
   uint64_t instructions_ = 0;
   uint64_t last_call_instructions_ = 0;
   uint64_t video_accesses_ = 0;

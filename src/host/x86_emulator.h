@@ -71,12 +71,13 @@ struct X86Cpu::Hooks {
   // x86_memory_map.cpp: the video window, byte by byte.
   static uint64_t video_read(uc_engine*, uint64_t offset, unsigned size, void* user);
   static void video_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void* user);
-  // x86_hooks.cpp: ports, interrupts, code outside the image, counting.
+  // x86_hooks.cpp: ports, interrupts, blocks of code entered, counting.
   static void port_out(uc_engine*, uint32_t port, int size, uint32_t value, void* user);
   static uint32_t port_in(uc_engine*, uint32_t port, int size, void* user);
   static void interrupt(uc_engine* uc, uint32_t vector, void* user);
-  static void outside_image(uc_engine* uc, uint64_t, uint32_t, void* user);
+  static void block(uc_engine* uc, uint64_t address, uint32_t size, void* user);
   static void count(uc_engine*, uint64_t, uint32_t, void* user);
+  static bool unmapped(uc_engine*, uc_mem_type, uint64_t address, int, int64_t, void* user);
   // x86_faults.cpp: an older processor's flags, for tests.
   static void older_flags(uc_engine*, uint64_t address, uint32_t, void* user);
 };

@@ -96,13 +96,33 @@ void X86Cpu::Hooks::interrupt(uc_engine*, uint32_t vector, void* user) {
   });
 }
 
-// Installed on the addresses outside the image. The address is linear; CS
-// already holds the segment jumped to.
-void X86Cpu::Hooks::outside_image(uc_engine*, uint64_t address, uint32_t, void* user) {
+// Called as each block of code is entered, wherever it lies: a block of
+// the image counts towards the call's bound; one that begins outside the
+// image, or runs past its end, is a fault naming the first address outside
+// (the block is not run). The return address lies outside too: the
+// emulator stops there once its block is entered. One call per block rather
+// than per instruction keeps the image's code free of per-instruction hooks.
+void X86Cpu::Hooks::block(uc_engine* uc, uint64_t address, uint32_t size, void* user) {
+  auto* cpu = static_cast<X86Cpu*>(user);
+  const uint64_t begin = linear(cpu->image_.segment, 0), end = begin + cpu->image_.bytes;
+  if (address >= begin && address + size <= end) [[likely]] {
+    if (--cpu->blocks_left_ == 0) uc_emu_stop(uc);
+    return;
+  }
+  if (address == linear(kReturnSegment, kReturnOffset)) return;
   guarded(user, [&](X86Cpu& cpu) {
     const uint16_t cs = cpu.reg16(UC_X86_REG_CS);
-    cpu.fault("jumped outside the image, to " + where(cs, offset_in(cs, address)));
+    const uint64_t outside = address >= begin && address < end ? end : address;
+    cpu.fault("jumped outside the image, to " + where(cs, offset_in(cs, outside)));
   });
+}
+
+// Notes where the call reached memory the PC does not have; the emulator
+// then stops it with an error.
+bool X86Cpu::Hooks::unmapped(uc_engine*, uc_mem_type, uint64_t address, int, int64_t, void* user) {
+  auto* cpu = static_cast<X86Cpu*>(user);
+  if (!cpu->unmapped_at_) cpu->unmapped_at_ = address;
+  return false;
 }
 
 void X86Cpu::Hooks::count(uc_engine*, uint64_t address, uint32_t, void* user) {
@@ -125,17 +145,11 @@ void X86Cpu::install_hooks() {
   check(uc_hook_add(uc_, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(Hooks::port_in), this, 1, 0,
                     UC_X86_INS_IN),
         "hooking IN");
-  // Code hooks only on the addresses outside the image: the image's own
-  // code runs without them. The return address lies outside too, but the
-  // emulator stops there before any hook sees it.
-  const uint32_t begin = linear(image_.segment, 0);
-  const uint64_t end = uint64_t{begin} + image_.bytes;
-  check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(Hooks::outside_image), this,
-                    0, begin - 1),
+  check(uc_hook_add(uc_, &hook, UC_HOOK_BLOCK, reinterpret_cast<void*>(Hooks::block), this, 1, 0),
         "hooking code");
-  check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(Hooks::outside_image), this,
-                    end, ~uint64_t{0}),
-        "hooking code");
+  check(uc_hook_add(uc_, &hook, UC_HOOK_MEM_READ_UNMAPPED | UC_HOOK_MEM_WRITE_UNMAPPED,
+                    reinterpret_cast<void*>(Hooks::unmapped), this, 1, 0),
+        "hooking memory");
 }
 
 void X86Cpu::set_instruction_counting(bool on) {
@@ -149,6 +163,9 @@ void X86Cpu::set_instruction_counting(bool on) {
     uc_hook_del(uc_, count_hook_);
     count_hook_ = 0;
   }
+  // The emulator builds its code hooks into the blocks it translates: the
+  // blocks translated before must go for the change to reach them.
+  check(uc_ctl_flush_tlb(uc_), "flushing translations");
 }
 
 }  // namespace egadrv::host

@@ -402,9 +402,11 @@ console_position:
         ret
 
 ; Far-calls `target` with the nargs words at args pushed first to last, with
-; known values in ES, BP, SI and DI and the direction flag clear, and sets
-; r_faults to what the callee failed to give back as it found it.
+; known values in ES, FS, GS, EBP, ESI and EDI (all 32 bits), the high half
+; of ESP zero and the direction flag clear, and sets r_faults to what the
+; callee failed to give back as it found it.
 invoke:
+        and     esp, 0xFFFF             ; a real-mode caller's ESP is zero above SP
         mov     [saved_sp], sp
         mov     cx, [nargs]
         mov     si, args
@@ -419,11 +421,23 @@ invoke:
         ; to a constant of its own is caught too.
         add     word [canary], 0x3B1D
         mov     ax, [canary]
-        mov     bp, ax
-        xor     ax, 0x5A5A
-        mov     si, ax
-        xor     ax, 0x0FF0
-        mov     di, ax
+        xor     ax, 0x1111
+        shl     eax, 16
+        mov     ax, [canary]
+        mov     ebp, eax
+        xor     eax, 0x22225A5A
+        mov     esi, eax
+        xor     eax, 0x44440FF0
+        mov     edi, eax
+        mov     [given_ebp], ebp
+        mov     [given_esi], esi
+        mov     [given_edi], edi
+        xor     ax, 0x6666
+        mov     [given_fs], ax
+        mov     fs, ax
+        xor     ax, 0x0101
+        mov     [given_gs], ax
+        mov     gs, ax
         mov     es, [data_seg]
         cld
         call    far [target]
@@ -436,6 +450,12 @@ invoke:
         mov     [cs:r_bp], bp
         mov     [cs:r_si], si
         mov     [cs:r_di], di
+        mov     [cs:r_ebp], ebp
+        mov     [cs:r_esi], esi
+        mov     [cs:r_edi], edi
+        mov     [cs:r_esp], esp
+        mov     [cs:r_fs], fs
+        mov     [cs:r_gs], gs
         mov     ax, cs                  ; mov leaves the callee's flags alone
         mov     ss, ax
         mov     sp, [cs:saved_sp]
@@ -483,6 +503,35 @@ invoke:
         jz      .df_ok
         or      bl, FAULT_DF
 .df_ok:
+        mov     ax, [given_fs]
+        cmp     [r_fs], ax
+        je      .fs_ok
+        or      bx, FAULT_FS
+.fs_ok:
+        mov     ax, [given_gs]
+        cmp     [r_gs], ax
+        je      .gs_ok
+        or      bx, FAULT_GS
+.gs_ok:
+        mov     ax, [given_esi + 2]
+        cmp     [r_esi + 2], ax
+        je      .esi_ok
+        or      bx, FAULT_ESI_HIGH
+.esi_ok:
+        mov     ax, [given_edi + 2]
+        cmp     [r_edi + 2], ax
+        je      .edi_ok
+        or      bx, FAULT_EDI_HIGH
+.edi_ok:
+        mov     ax, [given_ebp + 2]
+        cmp     [r_ebp + 2], ax
+        je      .ebp_ok
+        or      bx, FAULT_EBP_HIGH
+.ebp_ok:
+        cmp     word [r_esp + 2], 0
+        je      .esp_ok
+        or      bx, FAULT_ESP_HIGH
+.esp_ok:
         mov     [r_faults], bx
         or      [all_faults], bx
         ret
@@ -607,6 +656,17 @@ r_si            resw 1
 r_di            resw 1
 r_flags         resw 1
 r_faults        resw 1
+r_ebp           resd 1
+r_esi           resd 1
+r_edi           resd 1
+r_esp           resd 1
+r_fs            resw 1
+r_gs            resw 1
+given_ebp       resd 1
+given_esi       resd 1
+given_edi       resd 1
+given_fs        resw 1
+given_gs        resw 1
 mz_header       resb 32
 list_header     resb 10
 call_record     resb CALL_RECORD_BYTES

@@ -28,8 +28,8 @@ std::string include_text() {
   equ("INIT_RECORD_BYTES", std::to_string(dos_init_record_bytes));
   equ("CALL_RECORD_BYTES", std::to_string(dos_call_record_bytes));
   text += "\n; Convention faults, one bit each, as RESULTS.BIN records them.\n";
-  for (const DosFaultBit& f : dos_fault_bits)
-    equ(std::string("FAULT_") + f.name, egadrv::host::hex_text(f.bit, 2));
+  for (const egadrv::host::KeptRegister& k : egadrv::host::kept_registers)
+    equ(std::string("FAULT_") + k.symbol, egadrv::host::hex_text(k.fault_bit, 4));
   return text;
 }
 

@@ -39,6 +39,8 @@ TEST(DosHostProgram, RecordsWhatEachCallFailedToGiveBackAndCarriesOn) {
       {"move_to 1 2", kFaultEs},
       {"move_rel 1 2", kFaultBp},
       {"line_rel 1 2", kFaultDi | kFaultSi},
+      {"set_cursor_style 0 0", kFaultFs | kFaultGs},
+      {"set_clip_window 0 0 1 1", kFaultEsiHigh | kFaultEdiHigh | kFaultEbpHigh},
       {"get_color", 0},  // the host is itself again after all of them
   };
   std::string script;

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/kept_registers.h"
+
 namespace egadrv::tool {
 
 inline constexpr uint16_t dos_format_version = 1;
@@ -23,7 +25,8 @@ inline constexpr size_t dos_init_record_bytes = 4 + 2 + 2 + 10 + 2 + 2 + 2 + 4;
 inline constexpr size_t dos_call_record_bytes = 14;
 
 // What a call failed to give back as the DOS host found it after the call,
-// one bit each in a record's faults word.
+// one bit each in a record's faults word: host::kept_registers gives each
+// register's bit and name. The bits the tests name:
 enum DosFault : uint16_t {
   kFaultSp = 0x01,
   kFaultSs = 0x02,
@@ -33,16 +36,12 @@ enum DosFault : uint16_t {
   kFaultSi = 0x20,
   kFaultDi = 0x40,
   kFaultDirection = 0x80,
-};
-// Each bit with the name messages give it (and the DOS host's include,
-// FAULT_name).
-struct DosFaultBit {
-  DosFault bit;
-  const char* name;
-};
-inline constexpr DosFaultBit dos_fault_bits[] = {
-    {kFaultSp, "SP"}, {kFaultSs, "SS"}, {kFaultDs, "DS"}, {kFaultEs, "ES"},
-    {kFaultBp, "BP"}, {kFaultSi, "SI"}, {kFaultDi, "DI"}, {kFaultDirection, "DF"},
+  kFaultFs = 0x100,
+  kFaultGs = 0x200,
+  kFaultEsiHigh = 0x400,
+  kFaultEdiHigh = 0x800,
+  kFaultEbpHigh = 0x1000,
+  kFaultEspHigh = 0x2000,
 };
 
 }  // namespace egadrv::tool

@@ -18,8 +18,8 @@ uint32_t get32(std::string_view bytes, size_t at) {
 
 std::string fault_names(uint16_t faults) {
   std::string names;
-  for (const DosFaultBit& f : dos_fault_bits)
-    if (faults & f.bit) names += std::string(names.empty() ? "" : ", ") + f.name;
+  for (const host::KeptRegister& k : host::kept_registers)
+    if (faults & k.fault_bit) names += std::string(names.empty() ? "" : ", ") + k.name;
   return names;
 }
 

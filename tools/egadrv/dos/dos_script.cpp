@@ -42,7 +42,7 @@ DosScriptResult run_dos_script(const CallList& list, std::string_view image,
   }
   if (list.printed_init) {
     host::InitResult init{r.init_result, {}};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < load_request_words; ++i)
       init.request[i] = r.request[i];
     result.output += init_line(init) + "\n";
     console_until(result.run.console, r.init_console_position, console_seen, result.output);

@@ -51,6 +51,10 @@ table:
         dw      changes_bp - module
   %elif k == SLOT_LINE_REL
         dw      changes_di_and_si - module
+  %elif k == SLOT_SET_CURSOR_STYLE
+        dw      changes_fs_and_gs - module
+  %elif k == SLOT_SET_CLIP_WINDOW
+        dw      changes_high_halves - module
   %else
         dw      unused - module
   %endif
@@ -120,5 +124,22 @@ changes_di_and_si:
         inc     di
         dec     si
         retf    2 * SLOT_LINE_REL_WORDS
+changes_fs_and_gs:
+        push    ds
+        pop     fs
+        push    ds
+        pop     gs
+        retf    2 * SLOT_SET_CURSOR_STYLE_WORDS
+changes_high_halves:                    ; ESI, EDI and EBP above their low words
+        ror     esi, 16
+        inc     si
+        ror     esi, 16
+        ror     edi, 16
+        inc     di
+        ror     edi, 16
+        ror     ebp, 16
+        inc     bp
+        ror     ebp, 16
+        retf    2 * SLOT_SET_CLIP_WINDOW_WORDS
 
 file_end:
