@@ -183,5 +183,8 @@ inline constexpr uint8_t attribute_registers = 32;
 //   --- | diagnostic  | vertical retrace | ------ | display disabled
 inline constexpr uint8_t input_status_vertical_retrace = 0x08;
 inline constexpr uint8_t input_status_display_disabled = 0x01;
+// Input Status 0 reads 00h: no retrace interrupt pending, switch sense 0.
+// A read of any other port of the adapter (its registers can only be
+// written) is refused like a port the PC does not have.
 
 }  // namespace egadrv
