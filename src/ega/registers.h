@@ -19,9 +19,10 @@ inline constexpr uint16_t gc_index_port = 0x3CE;  // Graphics Controller
 inline constexpr uint16_t gc_data_port = 0x3CF;
 
 // Sequencer indices: the adapter decodes the low three bits of the index,
-// so 0x0A reaches the Map Mask as 0x02 does (the model follows the
-// narrowest decoding of the adapters compared, so every index that reaches
-// a register on the model reaches the same one there).
+// so 0x0A reaches the Map Mask as 0x02 does. Of the adapters compared, some
+// decode more bits and let such an index reach nothing; the model takes the
+// narrowest decoding, so an index that reaches a register on any of them
+// reaches the same register on the model.
 inline constexpr uint8_t seq_index_bits = 0x07;
 inline constexpr uint8_t seq_reset = 0;          // display side
 inline constexpr uint8_t seq_clocking_mode = 1;  // display side
@@ -182,5 +183,8 @@ inline constexpr uint8_t attribute_registers = 32;
 //   --- | diagnostic  | vertical retrace | ------ | display disabled
 inline constexpr uint8_t input_status_vertical_retrace = 0x08;
 inline constexpr uint8_t input_status_display_disabled = 0x01;
+// Input Status 0 reads 00h: no retrace interrupt pending, switch sense 0.
+// A read of any other port of the adapter (its registers can only be
+// written) is refused like a port the PC does not have.
 
 }  // namespace egadrv

@@ -22,6 +22,12 @@ constexpr EgaRegisters make_mode_0f_registers() {
   // that reads in read mode 1 without setting it gets what it gets there),
   // Bit Mask.
   copy_bytes(r.graphics, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF});
+  // The indices as loading the registers in order leaves them: the Graphics
+  // Controller's at its last register, the Bit Mask (DOSBox's BIOS leaves it
+  // so: a data write with no index first reaches the Bit Mask); the
+  // Sequencer's at its Reset register, written last to restart it.
+  r.gc_index = gc_bit_mask;
+  r.seq_index = seq_reset;
   // 350 lines, monochrome addresses (3Bx), video memory enabled.
   r.misc_output = 0xA2;
   copy_bytes(r.crtc, {0x60, 0x4F, 0x56, 0x1A, 0x50, 0xE0, 0x70, 0x1F, 0x00, 0x00, 0x00, 0x00, 0x00,

@@ -44,6 +44,9 @@ TEST(Bios, ModeSetClearsPlanesAndLeavesModeSetRegisters) {
   // four planes.
   ega.write(0, 0xA5);
   EXPECT_EQ(ega.packed(0), 0xA5A5A5A5u);
+  ega.out(gc_data_port, 0x0F);  // no index written: the Bit Mask, as the mode set left it
+  EXPECT_EQ(ega.bit_mask(), 0x0F);
+  ega.out(gc_data_port, 0xFF);
   ega.out(seq_index_port, seq_map_mask);
   ega.out(seq_data_port, 0x0A);
   ega.write(0, 0x0F);  // planes A5 0F A5 0F

@@ -24,6 +24,9 @@ class Builder {
 
   std::vector<uint8_t> build(int steps) {
     bytes_.push_back(step::mode_set);
+    // A data write with no index first reaches whatever the mode set left
+    // the index at.
+    if (chance(50)) out(gc_data_port, byte());
     for (uint16_t o : pool_) {  // distinct contents in each plane
       for (uint8_t plane = 0; plane < 4; ++plane) {
         out(seq_index_port, seq_map_mask);

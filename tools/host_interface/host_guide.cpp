@@ -1,18 +1,15 @@
 #include "host_interface/host_guide.h"
 
-#include <cstdio>
-
 #include "driver/interface/work_buffer.h"
 #include "driver/state/zoom_table.h"
+#include "host/hex_text.h"
 #include "host_interface/convention.h"
 
 namespace egadrv::host_interface {
 namespace {
 
 std::string hex(uint16_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%X", value);
-  return text;
+  return host::hex_text(value, 1, host::HexCase::upper);
 }
 
 // What allocate_at_top leaves behind for a block of p paragraphs: the block,

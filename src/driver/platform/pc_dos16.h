@@ -398,15 +398,24 @@ class Pc {
     if (count == 0) return;
     const uint32_t pair = static_cast<uint16_t>(first) | uint32_t{static_cast<uint16_t>(second)}
                                                              << 16;
+    // Two pairs a pass; an odd count starts with one.
     __asm__ volatile(
-        "movw %[segment], %%es\n"
-        "1:\n\t"
+        "movw %[segment], %%es\n\t"
+        "shrw $1, %%cx\n\t"
+        "jnc 1f\n\t"
         "movl %[pair], %%es:(%%di)\n\t"
-        "addw $4, %%di\n\t"
-        "loop 1b"
+        "addw $4, %%di\n"
+        "1:\n\t"
+        "jcxz 3f\n"
+        "2:\n\t"
+        "movl %[pair], %%es:(%%di)\n\t"
+        "movl %[pair], %%es:4(%%di)\n\t"
+        "addw $8, %%di\n\t"
+        "loop 2b\n"
+        "3:"
         : "+D"(offset), "+c"(count)
         : [segment] "r"(segment), [pair] "r"(pair)
-        : "memory");
+        : "cc", "memory");
   }
   bool far_widen_word_pair(uint16_t segment, uint16_t offset, int16_t from, int16_t to) {
     uint8_t empty;

@@ -71,7 +71,8 @@ void widen_entry(Driver& d, SpanTable& t, int16_t j, int16_t y, int16_t from, in
 
 // Entry j's scan line from device column xs to xe, as raster_line draws a
 // row there: the draw mode, then the part on the screen, if any.
-void fill_scan_line(Driver& d, const SpanTable& t, int16_t j, int32_t xs, int32_t xe) {
+[[gnu::always_inline]] inline void fill_scan_line(Driver& d, const SpanTable& t, int16_t j,
+                                                  int32_t xs, int32_t xe) {
   send_draw_mode(d.pc, d.raster);
   if (xs > max_x || xe < 0) return;
   d.pc.vram_row_span(row_start(static_cast<int16_t>(t.first_scan_row + j)),

@@ -23,7 +23,9 @@ std::string read_file(const std::filesystem::path& path) {
 
 const std::filesystem::path source_dir(EGADRV_SOURCE_DIR);
 
-// The word at `at` on: letters, digits and underscores.
+// The word (letters, digits, '_') that starts at `at`, or "". (Plain
+// searches rather than <regex>, whose code GCC 12 warns about under the
+// sanitizers.)
 std::string word_at(const std::string& text, size_t at) {
   size_t end = at;
   while (end < text.size() &&
@@ -32,22 +34,36 @@ std::string word_at(const std::string& text, size_t at) {
   return text.substr(at, end - at);
 }
 
+// The first word in `line` between `before` and `after`, or "".
+std::string word_between(const std::string& line, const std::string& before,
+                         const std::string& after) {
+  for (size_t p = line.find(before); p != std::string::npos; p = line.find(before, p + 1)) {
+    const std::string word = word_at(line, p + before.size());
+    if (!word.empty() && line.compare(p + before.size() + word.size(), after.size(), after) == 0)
+      return word;
+  }
+  return "";
+}
+
 // Each group of slot_list.h, `/* folder/: ... */` and the rows under it, as
-// folder -> slot names.
+// folder -> slot names; a row is `SLOT(number, name, ...`.
 std::map<std::string, std::set<std::string>> slot_list_groups() {
   const std::string list = read_file(source_dir / "src/driver/interface/slot_list.h");
   std::map<std::string, std::set<std::string>> groups;
   std::string folder;
   std::istringstream lines(list);
   for (std::string line; std::getline(lines, line);) {
-    if (const size_t at = line.find("/* ");
-        at != std::string::npos && line.find("/:") != std::string::npos)
-      folder = word_at(line, at + 3);
-    // A row starts its line: SLOT(number, name, ...
-    const size_t at = line.find_first_not_of(' ');
-    if (at != std::string::npos && line.compare(at, 5, "SLOT(") == 0) {
-      const size_t comma = line.find(", ", at);
-      if (comma != std::string::npos) groups[folder].insert(word_at(line, comma + 2));
+    if (const std::string group = word_between(line, "/* ", "/:"); !group.empty()) folder = group;
+    for (size_t p = line.find("SLOT("); p != std::string::npos; p = line.find("SLOT(", p + 1)) {
+      const std::string number = word_at(line, p + 5);
+      if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
+      const size_t name_at = p + 5 + number.size();
+      if (line.compare(name_at, 2, ", ") != 0) continue;
+      const std::string name = word_at(line, name_at + 2);
+      if (!name.empty() && line.compare(name_at + 2 + name.size(), 1, ",") == 0) {
+        groups[folder].insert(name);
+        break;
+      }
     }
   }
   return groups;
@@ -60,12 +76,14 @@ std::set<std::string> page_slots(const std::string& folder) {
   if (start == std::string::npos) return {"(no Slots: paragraph)"};
   const std::string paragraph = page.substr(start, page.find("\n\n", start + 1) - start);
   std::set<std::string> names;
-  for (size_t open = paragraph.find('`'); open != std::string::npos;) {
-    const size_t close = paragraph.find('`', open + 1);
-    if (close == std::string::npos) break;
-    const std::string name = paragraph.substr(open + 1, close - open - 1);
-    if (!name.empty() && word_at(name, 0) == name && name != "Driver") names.insert(name);
-    open = paragraph.find('`', close + 1);
+  for (size_t p = paragraph.find('`'); p != std::string::npos;) {
+    const std::string name = word_at(paragraph, p + 1);
+    if (!name.empty() && paragraph.compare(p + 1 + name.size(), 1, "`") == 0) {
+      if (name != "Driver") names.insert(name);
+      p = paragraph.find('`', p + 2 + name.size());
+    } else {
+      p = paragraph.find('`', p + 1);
+    }
   }
   return names;
 }
