@@ -128,7 +128,10 @@ inline constexpr uint8_t read_map_bits = 0x03;
 // Every read, in either mode, loads all four latches.
 // Bit 4 (odd/even) is recorded and not acted on (see Memory Mode); bits 5
 // and 6 choose how the display side shifts pixels out of the planes, which
-// the picture of mode 0x0F does not depend on: recorded, no effect.
+// the picture of mode 0x0F does not depend on: recorded, no effect. (The
+// adapter documents bit 5 as the shift registers' format only; DOSBox's EGA
+// reaches memory linearly while it is set, offset o as byte o / 4 of plane
+// o % 4. The model follows the documentation.)
 inline constexpr uint8_t write_mode_bits = 0x03;
 inline constexpr uint8_t read_mode_bit = 0x08;
 inline constexpr uint8_t mode_odd_even = 0x10;
