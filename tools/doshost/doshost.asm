@@ -432,6 +432,9 @@ invoke:
         mov     [given_ebp], ebp
         mov     [given_esi], esi
         mov     [given_edi], edi
+        mov     bx, cs
+        mov     [given_ss], bx
+        mov     [given_ds], bx
         xor     ax, 0x6666
         mov     [given_fs], ax
         mov     fs, ax
@@ -464,74 +467,11 @@ invoke:
         mov     ds, ax
         mov     es, ax
         cld
+        mov     ax, [r_flags]
+        and     ax, 0x0400              ; the direction flag, given clear
+        mov     [r_df], ax
         xor     bx, bx
-        mov     ax, [saved_sp]
-        cmp     [r_sp], ax
-        je      .sp_ok
-        or      bl, FAULT_SP
-.sp_ok:
-        mov     ax, cs
-        cmp     [r_ss], ax
-        je      .ss_ok
-        or      bl, FAULT_SS
-.ss_ok:
-        cmp     [r_ds], ax
-        je      .ds_ok
-        or      bl, FAULT_DS
-.ds_ok:
-        mov     ax, [data_seg]
-        cmp     [r_es], ax
-        je      .es_ok
-        or      bl, FAULT_ES
-.es_ok:
-        mov     ax, [canary]
-        cmp     [r_bp], ax
-        je      .bp_ok
-        or      bl, FAULT_BP
-.bp_ok:
-        xor     ax, 0x5A5A
-        cmp     [r_si], ax
-        je      .si_ok
-        or      bl, FAULT_SI
-.si_ok:
-        xor     ax, 0x0FF0
-        cmp     [r_di], ax
-        je      .di_ok
-        or      bl, FAULT_DI
-.di_ok:
-        test    word [r_flags], 0x0400
-        jz      .df_ok
-        or      bl, FAULT_DF
-.df_ok:
-        mov     ax, [given_fs]
-        cmp     [r_fs], ax
-        je      .fs_ok
-        or      bx, FAULT_FS
-.fs_ok:
-        mov     ax, [given_gs]
-        cmp     [r_gs], ax
-        je      .gs_ok
-        or      bx, FAULT_GS
-.gs_ok:
-        mov     ax, [given_esi + 2]
-        cmp     [r_esi + 2], ax
-        je      .esi_ok
-        or      bx, FAULT_ESI_HIGH
-.esi_ok:
-        mov     ax, [given_edi + 2]
-        cmp     [r_edi + 2], ax
-        je      .edi_ok
-        or      bx, FAULT_EDI_HIGH
-.edi_ok:
-        mov     ax, [given_ebp + 2]
-        cmp     [r_ebp + 2], ax
-        je      .ebp_ok
-        or      bx, FAULT_EBP_HIGH
-.ebp_ok:
-        cmp     word [r_esp + 2], 0
-        je      .esp_ok
-        or      bx, FAULT_ESP_HIGH
-.esp_ok:
+        CHECK_KEPT_REGISTERS
         mov     [r_faults], bx
         or      [all_faults], bx
         ret
@@ -605,6 +545,7 @@ msg_results     db "2 cannot write RESULTS.BIN", 13, 10
 msg_planes      db "2 cannot write PLANES.BIN", 13, 10
 
 canary          dw 0x1234
+zero_word       dw 0
 all_faults      dw 0
 request         times LOAD_REQUEST_WORDS dw 0
 
@@ -662,11 +603,30 @@ r_edi           resd 1
 r_esp           resd 1
 r_fs            resw 1
 r_gs            resw 1
+r_df            resw 1
 given_ebp       resd 1
 given_esi       resd 1
 given_edi       resd 1
 given_fs        resw 1
 given_gs        resw 1
+given_ss        resw 1
+given_ds        resw 1
+; What the check reads for the other kept registers (CHECK_KEPT_REGISTERS):
+; the words given and the words back, by the names the list gives them.
+given_sp        equ saved_sp
+given_es        equ data_seg
+given_bp        equ given_ebp
+given_si        equ given_esi
+given_di        equ given_edi
+given_esi_high  equ given_esi + 2
+given_edi_high  equ given_edi + 2
+given_ebp_high  equ given_ebp + 2
+given_esp_high  equ zero_word
+given_df        equ zero_word
+r_esi_high      equ r_esi + 2
+r_edi_high      equ r_edi + 2
+r_ebp_high      equ r_ebp + 2
+r_esp_high      equ r_esp + 2
 mz_header       resb 32
 list_header     resb 10
 call_record     resb CALL_RECORD_BYTES

@@ -1,7 +1,9 @@
 // Writes dos_host_formats.inc, the DOS host program's own NASM include of
 // the formats it shares with the tool (egadrv/dos/dos_formats.h): the tags
 // and version of CALLS.BIN and RESULTS.BIN, their record sizes and the fault
-// bits. It is the DOS host's alone; host authors get slots.inc.
+// bits, and the check of the registers a call must keep, from the same list
+// the model host checks. It is the DOS host's alone; host authors get
+// slots.inc.
 //
 //   egadrv_doshost_formats OUT.inc
 
@@ -30,6 +32,23 @@ std::string include_text() {
   text += "\n; Convention faults, one bit each, as RESULTS.BIN records them.\n";
   for (const egadrv::host::KeptRegister& k : egadrv::host::kept_registers)
     equ(std::string("FAULT_") + k.symbol, egadrv::host::hex_text(k.fault_bit, 4));
+  // The check itself, one register after the other: given_NAME is the word
+  // the host left in it, r_NAME the word it came back with, both in the
+  // host's data segment; BX collects the faults.
+  text +=
+      "\n; Sets the FAULT_ bits of every kept register whose word came back\n"
+      "; changed in BX.\n%macro CHECK_KEPT_REGISTERS 0\n";
+  for (const egadrv::host::KeptRegister& k : egadrv::host::kept_registers) {
+    std::string name = k.symbol;
+    for (char& c : name)
+      c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    text += "        mov     ax, [given_" + name + "]\n";
+    text += "        cmp     [r_" + name + "], ax\n";
+    text += "        je      %%" + name + "_kept\n";
+    text += "        or      bx, FAULT_" + std::string(k.symbol) + "\n";
+    text += "%%" + name + "_kept:\n";
+  }
+  text += "%endmacro\n";
   return text;
 }
 

@@ -45,9 +45,10 @@ pid_t start_tool(
     if (out_fd < 0 || err_fd < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0 ||
         ::chdir(dir.path().c_str()) != 0)
       ::_exit(126);
-    // The test runner may have left these signals as it found them.
-    ::signal(SIGPIPE, SIG_DFL);
-    ::signal(SIGXFSZ, SIG_DFL);
+    // The test runner may have been started with some of these ignored,
+    // which the tool would then keep ignoring.
+    for (const int s : {SIGPIPE, SIGXFSZ, SIGHUP, SIGINT, SIGTERM})
+      ::signal(s, SIG_DFL);
     prepare();
     ::execv(argv[0], argv.data());
     ::_exit(127);
