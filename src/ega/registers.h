@@ -18,11 +18,12 @@ inline constexpr uint16_t seq_data_port = 0x3C5;
 inline constexpr uint16_t gc_index_port = 0x3CE;  // Graphics Controller
 inline constexpr uint16_t gc_data_port = 0x3CF;
 
-// Sequencer indices: the adapter decodes the low three bits of the index,
-// so 0x0A reaches the Map Mask as 0x02 does. Of the adapters compared, some
-// decode more bits and let such an index reach nothing; the model takes the
-// narrowest decoding, so an index that reaches a register on any of them
-// reaches the same register on the model.
+// Sequencer indices: the model decodes the low three bits of the index, so
+// 0x0A reaches the Map Mask as 0x02 does. The adapter's documentation does
+// not say how many bits it decodes; of the emulated adapters the model is
+// compared with, some decode more and let such an index reach nothing. The
+// model takes the narrowest decoding, so an index that reaches a register
+// on any of them reaches the same register on the model.
 inline constexpr uint8_t seq_index_bits = 0x07;
 inline constexpr uint8_t seq_reset = 0;          // display side
 inline constexpr uint8_t seq_clocking_mode = 1;  // display side
@@ -47,12 +48,13 @@ inline constexpr uint8_t map_mask_plane(uint8_t plane) {
 // odd ones to 1 and 3). Mode 0x0F on a 256 KiB adapter runs with the bit set
 // (sequential). The model keeps the four planes behind every offset whatever
 // the program writes here, into GC Mode bit 4 or into GC Miscellaneous bit
-// 1: of the adapters compared, most ignore these bits in every case tried
-// and none applies all three, so there is no one answer to follow.
+// 1: of the emulated adapters it is compared with, most ignore these bits in
+// every case tried and none applies all three, so there is no one answer to
+// follow.
 inline constexpr uint8_t memory_mode_sequential = 0x04;
 
-// Graphics Controller indices: the adapter decodes the low four bits of
-// the index; indices 9..15 reach nothing.
+// Graphics Controller indices: the model decodes the low four bits of the
+// index (as for the Sequencer); indices 9..15 reach nothing.
 inline constexpr uint8_t gc_index_bits = 0x0F;
 inline constexpr uint8_t gc_set_reset = 0;
 inline constexpr uint8_t gc_enable_set_reset = 1;
@@ -116,7 +118,7 @@ inline constexpr uint8_t read_map_bits = 0x03;
 // Write mode 2: plane p's data is bit p of the CPU's byte in all eight
 //   bits, through the function and the Bit Mask as in write mode 0.
 // Write mode 3: this adapter defines none. The model gives it the meaning
-//   its successor gave it and every adapter compared gives it: every
+//   its successor gave it and every emulated adapter compared gives it: every
 //   plane's data is Set/Reset (Enable Set/Reset does not matter), through
 //   the function, and the Bit Mask ANDed with the rotated CPU byte decides
 //   which bits take the result.
@@ -126,7 +128,10 @@ inline constexpr uint8_t read_map_bits = 0x03;
 // Every read, in either mode, loads all four latches.
 // Bit 4 (odd/even) is recorded and not acted on (see Memory Mode); bits 5
 // and 6 choose how the display side shifts pixels out of the planes, which
-// the picture of mode 0x0F does not depend on: recorded, no effect.
+// the picture of mode 0x0F does not depend on: recorded, no effect. (The
+// adapter documents bit 5 as the shift registers' format only; DOSBox's EGA
+// reaches memory linearly while it is set, offset o as byte o / 4 of plane
+// o % 4. The model follows the documentation.)
 inline constexpr uint8_t write_mode_bits = 0x03;
 inline constexpr uint8_t read_mode_bit = 0x08;
 inline constexpr uint8_t mode_odd_even = 0x10;
