@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "driver/frame/entry_table.h"
 #include "driver/interface/argument_stack.h"
@@ -88,7 +89,6 @@ std::optional<std::string> WriteCheck::after_call(
       if (b.owner != 0 && b.segment != stack && b.segment != data)
         allowed.push_back(block_range(b.segment, b.size));
     }
-  allowed.push_back(block_range(host.load_segment(), 1));  // the image's block, when not chained
   for (const auto& [arg, at] : outs)
     for (uint16_t i = 0; i < out_storage_bytes(arg.kind); ++i) {
       const uint32_t a = linear(at.segment, static_cast<uint16_t>(at.offset + i));
@@ -104,6 +104,8 @@ std::optional<std::string> WriteCheck::after_call(
   uint32_t from = 0;
   const auto changed_in = [&](uint32_t begin, uint32_t end) -> std::optional<uint32_t> {
     end = std::min<uint32_t>(end, static_cast<uint32_t>(now.size()));
+    if (begin >= end || std::memcmp(&now[begin], &memory_[begin], end - begin) == 0)
+      return std::nullopt;
     for (uint32_t a = begin; a < end; ++a)
       if (now[a] != memory_[a]) return a;
     return std::nullopt;
