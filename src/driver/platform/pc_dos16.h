@@ -417,6 +417,14 @@ class Pc {
         : [segment] "r"(segment), [pair] "r"(pair)
         : "cc", "memory");
   }
+  uint32_t far_read_word_pair(uint16_t segment, uint16_t offset) const {
+    uint32_t pair;
+    __asm__ volatile("movw %1, %%es\n\tmovl %%es:(%2), %0"
+                     : "=r"(pair)
+                     : "r"(segment), "b"(offset)
+                     : "memory");
+    return pair;
+  }
   bool far_widen_word_pair(uint16_t segment, uint16_t offset, int16_t from, int16_t to) {
     uint8_t empty;
     __asm__ volatile(
