@@ -450,7 +450,7 @@ class Pc {
         "movw $1, %%ax\n"
         "4:"
         : "=&a"(empty)
-        : [segment] "rm"(segment), "b"(offset), [from] "r"(from), [to] "r"(to)
+        : [segment] "r"(segment), "b"(offset), [from] "r"(from), [to] "r"(to)
         : "cc", "memory");
     return empty != 0;
   }
