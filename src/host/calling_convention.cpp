@@ -77,10 +77,11 @@ std::string call_label(std::optional<uint8_t> slot) {
 
 void check_convention(std::optional<uint8_t> slot, const Registers& before, const Registers& after,
                       uint16_t sp_after) {
-  const std::string label = call_label(slot);
+  // Named only for a message: a call that keeps the convention builds no string.
+  const auto label = [&slot] { return call_label(slot); };
   if (after.sp != sp_after) {
     if (!slot) throw HostError("driver_init left the stack unbalanced");
-    throw HostError(label + " removed " +
+    throw HostError(label() + " removed " +
                     std::to_string(static_cast<int16_t>(after.sp - (before.sp))) +
                     " bytes of arguments instead of " +
                     std::to_string(static_cast<uint16_t>(sp_after - before.sp)));
@@ -89,7 +90,7 @@ void check_convention(std::optional<uint8_t> slot, const Registers& before, cons
     if (k.part == KeptPart::sp) continue;  // checked above, with its own message
     if (k.part == KeptPart::direction) {
       if ((before.flags ^ after.flags) & Registers::kDirectionFlag)
-        throw HostError(label + " changed the direction flag (" +
+        throw HostError(label() + " changed the direction flag (" +
                         ((before.flags & Registers::kDirectionFlag) ? "set" : "clear") +
                         " before the call)");
       continue;
@@ -97,7 +98,7 @@ void check_convention(std::optional<uint8_t> slot, const Registers& before, cons
     const uint16_t was = kept_value(before, k.part);
     const uint16_t is = kept_value(after, k.part);
     if (was != is)
-      throw HostError(label + " changed " + k.name + " (" + hex_text(was, 4) +
+      throw HostError(label() + " changed " + k.name + " (" + hex_text(was, 4) +
                       " before the call, " + hex_text(is, 4) + " after)");
   }
 }

@@ -167,6 +167,7 @@ InitResult Host::init_alone(uint16_t signature, uint16_t device_word_before) {
   memory.write16(regs.ss, static_cast<uint16_t>(regs.sp + far_segment_word), request.segment);
   far_call(std::nullopt, load_segment_, 0, regs, sp_before);
 
+  last_request_ = request;
   InitResult result{regs.ax, {}};
   for (uint16_t i = 0; i < load_request_words; ++i)
     result.request[i] =

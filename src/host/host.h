@@ -86,6 +86,8 @@ class Host {
   // Runs driver_init with a LoadRequest carrying `signature`; the block's
   // device word starts as `device_word_before`.
   InitResult init(uint16_t signature, uint16_t device_word_before = 0);
+  // Where the last init's LoadRequest lay in the host's data.
+  FarPtr last_request() const { return last_request_; }
   bool initialised() const { return initialised_; }
 
   // Calls slot `slot` with one value per argument in the host's order: a
@@ -157,6 +159,7 @@ class Host {
   uint32_t data_used_ = 0;
   uint16_t load_segment_ = 0;
   FarPtr entry_table_{0, 0};
+  FarPtr last_request_{0, 0};
   bool initialised_ = false;
 };
 

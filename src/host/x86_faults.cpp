@@ -58,14 +58,15 @@ bool X86Cpu::service_allowed(uint32_t& calls, const char* what) {
 // returned, halted or faulted in a callback; when the emulator stopped the
 // code on its own (the instruction bound reached, memory the PC does not
 // have), it holds the linear address of the instruction it stopped at. A
-// value that lies inside CS's 64 KiB as a linear address is taken as one:
-// the host loads images above the first 64 KiB (CS >= 1000h), where no
-// offset can be read so.
+// value past 16 bits, or one that lies inside CS's 64 KiB as a linear
+// address, is taken as linear: the host loads images above the first
+// 64 KiB (CS >= 1000h), where no offset can be read so.
 uint16_t X86Cpu::stop_offset(uint16_t cs) const {
   uint32_t eip = 0;
   uc_reg_read(uc_, UC_X86_REG_EIP, &eip);
   const uint32_t base = uint32_t{cs} << 4;
-  if (eip >= base && eip - base <= 0xFFFF) return static_cast<uint16_t>(eip - base);
+  if (eip > 0xFFFF || (eip >= base && eip - base <= 0xFFFF))
+    return static_cast<uint16_t>(eip - base);
   return static_cast<uint16_t>(eip);
 }
 

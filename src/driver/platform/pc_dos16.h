@@ -417,29 +417,41 @@ class Pc {
         : [segment] "r"(segment), [pair] "r"(pair)
         : "cc", "memory");
   }
+  uint32_t far_read_word_pair(uint16_t segment, uint16_t offset) const {
+    uint32_t pair;
+    __asm__ volatile("movw %1, %%es\n\tmovl %%es:(%2), %0"
+                     : "=r"(pair)
+                     : "r"(segment), "b"(offset)
+                     : "memory");
+    return pair;
+  }
+  // AX holds the high word, then the answer: few registers, so that the
+  // callers keep theirs.
   bool far_widen_word_pair(uint16_t segment, uint16_t offset, int16_t from, int16_t to) {
-    uint8_t empty;
+    uint16_t empty;
     __asm__ volatile(
         "movw %[segment], %%es\n\t"
         "movw %%es:2(%%bx), %%ax\n\t"
         "cmpw %%ax, %%es:(%%bx)\n\t"
-        "setg %[empty]\n\t"
-        "jg 1f\n\t"
+        "jg 3f\n\t"
         "cmpw %%es:(%%bx), %[from]\n\t"
-        "jge 2f\n"
-        "1:\n\t"
+        "jge 1f\n\t"
         "movw %[from], %%es:(%%bx)\n"
-        "2:\n\t"
-        "testb %[empty], %[empty]\n\t"
-        "jnz 3f\n\t"
+        "1:\n\t"
         "cmpw %%ax, %[to]\n\t"
-        "jle 4f\n"
-        "3:\n\t"
+        "jle 2f\n\t"
         "movw %[to], %%es:2(%%bx)\n"
+        "2:\n\t"
+        "xorw %%ax, %%ax\n\t"
+        "jmp 4f\n"
+        "3:\n\t"
+        "movw %[from], %%es:(%%bx)\n\t"
+        "movw %[to], %%es:2(%%bx)\n\t"
+        "movw $1, %%ax\n"
         "4:"
-        : [empty] "=&q"(empty)
+        : "=&a"(empty)
         : [segment] "r"(segment), "b"(offset), [from] "r"(from), [to] "r"(to)
-        : "ax", "cc", "memory");
+        : "cc", "memory");
     return empty != 0;
   }
 

@@ -80,6 +80,9 @@ class Pc {
                            int16_t second) {
     fill_word_pairs(*this, segment, offset, count, first, second);
   }
+  uint32_t far_read_word_pair(uint16_t segment, uint16_t offset) const {
+    return read_word_pair(*this, segment, offset);
+  }
   bool far_widen_word_pair(uint16_t segment, uint16_t offset, int16_t from, int16_t to) {
     return widen_word_pair(*this, segment, offset, from, to);
   }

@@ -28,7 +28,7 @@ concept SameType = __is_same(T, U);
 // the offset wrapping within its segment, and a zero-terminated string's
 // bytes copied out (host_string.h), an 8 x 8 pixel block turned between
 // two far buffers (bit_block.h), runs of word pairs filled and one pair
-// widened (word_pairs.h). The image: the paragraph its code runs
+// widened or read (word_pairs.h). The image: the paragraph its code runs
 // at and where it keeps its parts.
 template <class P>
 concept PcPlatform = requires(P& pc, const P& c, uint16_t word, uint8_t byte, FarPtr far,
@@ -62,6 +62,7 @@ concept PcPlatform = requires(P& pc, const P& c, uint16_t word, uint8_t byte, Fa
   { pc.far_turn_bit_block(block) } -> SameType<void>;
   { pc.far_fill_word_pairs(word, word, word, sword, sword) } -> SameType<void>;
   { pc.far_widen_word_pair(word, word, sword, sword) } -> SameType<bool>;
+  { c.far_read_word_pair(word, word) } -> SameType<uint32_t>;
 
   { c.code_segment() } -> SameType<uint16_t>;
   { c.image_places() } -> SameType<ImagePlaces>;

@@ -13,6 +13,7 @@ namespace egadrv {
 // empty while low > high, is widened to hold [from, to] (from <= to): set
 // to it when empty, else low := min(low, from) and high := max(high, to).
 // Returns whether it was empty.
+// far_read_word_pair: the pair at `offset`, low word in the low half.
 //
 // The operations in plain C++, for any platform with peek16 and poke16:
 // their meaning, and the model's way of carrying them out.
@@ -23,6 +24,12 @@ inline void fill_word_pairs(Platform& pc, uint16_t segment, uint16_t offset, uin
     pc.poke16(segment, offset, static_cast<uint16_t>(first));
     pc.poke16(segment, static_cast<uint16_t>(offset + 2), static_cast<uint16_t>(second));
   }
+}
+
+template <class Platform>
+inline uint32_t read_word_pair(const Platform& pc, uint16_t segment, uint16_t offset) {
+  return pc.peek16(segment, offset) |
+         uint32_t{pc.peek16(segment, static_cast<uint16_t>(offset + 2))} << 16;
 }
 
 template <class Platform>

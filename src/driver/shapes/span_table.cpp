@@ -15,9 +15,6 @@ namespace {
 uint16_t left_at(int16_t j) {
   return static_cast<uint16_t>(4 * j);
 }
-uint16_t right_at(int16_t j) {
-  return static_cast<uint16_t>(4 * j + 2);
-}
 uint16_t world_row_at(int16_t j) {
   return static_cast<uint16_t>(span_world_rows_base + 2 * j);
 }
@@ -40,7 +37,9 @@ int16_t entry_of(Driver& d, const SpanTable& t, int16_t y) {
     const uint16_t v = static_cast<uint16_t>(y - s.clip_ymin);
     j = int32_t{zoom_lookup(d, v)} + s.origin_y - t.first_scan_row;
   }
-  return j >= 0 && j < t.row_count ? static_cast<int16_t>(j) : -1;
+  // One unsigned comparison: a negative j is beyond any row count.
+  return static_cast<uint32_t>(j) < static_cast<uint16_t>(t.row_count) ? static_cast<int16_t>(j)
+                                                                       : -1;
 }
 
 // t * delta / n rounded with halves upward, the signed quotient truncated
@@ -251,8 +250,8 @@ void span_add_line(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, 
 void span_fill_world(Driver& d, const SpanTable& t) {
   const DrawState& s = d.draw;
   for (int16_t j = t.used_first; j <= t.used_last; ++j) {
-    const int16_t left = read_word(d, t, left_at(j));
-    const int16_t right = read_word(d, t, right_at(j));
+    const uint32_t pair = d.pc.far_read_word_pair(t.segment, left_at(j));
+    const int16_t left = static_cast<int16_t>(pair), right = static_cast<int16_t>(pair >> 16);
     if (left > right || left > s.clip_xmax || right < s.clip_xmin) continue;
     const int16_t y = row_of(d, t, j);
     if (t.device_rows) {
@@ -277,8 +276,8 @@ void span_fill_device(Driver& d, const SpanTable& t) {
   }
   const DrawState& s = d.draw;
   for (int16_t j = t.used_first; j <= t.used_last; ++j) {
-    const int16_t left = read_word(d, t, left_at(j));
-    const int16_t right = read_word(d, t, right_at(j));
+    const uint32_t pair = d.pc.far_read_word_pair(t.segment, left_at(j));
+    const int16_t left = static_cast<int16_t>(pair), right = static_cast<int16_t>(pair >> 16);
     if (left > right) continue;
     const int32_t xs = int32_t{left} - s.clip_xmin + s.origin_x;
     const int32_t xe = int32_t{right} - s.clip_xmin + s.origin_x;

@@ -80,5 +80,29 @@ TEST(WriteCheck, AForeignImageWritesOnlyWhereACallMay) {
   }
 }
 
+// An init that fills in its LoadRequest and also writes the interrupt
+// vector table: the quiet handshake, and an `init` statement, end there.
+TEST(WriteCheck, AnInitIsHeldToTheSamePlaces) {
+  host::MzImage image;
+  // push bp; mov bp, sp; push ds; push bx; xor ax, ax; mov ds, ax;
+  // mov byte [0084h], 0AAh; lds bx, [bp+6]; mov word [bx], 13;
+  // mov word [bx+2], 0; mov [bx+4], cs; pop bx; pop ds; pop bp; mov ax, 2; retf 4
+  image.module = {0x55, 0x89, 0xE5, 0x1E, 0x53, 0x31, 0xC0, 0x8E, 0xD8, 0xC6, 0x06, 0x84, 0x00,
+                  0xAA, 0xC5, 0x5E, 0x06, 0xC7, 0x07, 0x0D, 0x00, 0xC7, 0x47, 0x02, 0x00, 0x00,
+                  0x8C, 0x4F, 0x04, 0x5B, 0x1F, 0x5D, 0xB8, 0x02, 0x00, 0xCA, 0x04, 0x00};
+  for (const char* script : {"", "init 0xA55B\n"}) {
+    SCOPED_TRACE(script);
+    RunOptions options;
+    options.script_name = "s.egs";
+    options.image = image.serialize();
+    options.image_name = "foreign.drv";
+    options.cpu = host::CpuKind::x86;
+    const ScriptResult r = run_script(script, std::nullopt, options);
+    const std::string expected = std::string("foreign.drv: ") + (*script ? "init" : "driver_init") +
+                                 ": wrote 0008:0004 (linear 00084), in the interrupt vector table";
+    EXPECT_EQ(r.error().rfind(expected, 0), 0u) << r.error();
+  }
+}
+
 }  // namespace
 }  // namespace egadrv::tool

@@ -165,7 +165,12 @@ void run_statements(const Script& script, host::Host& host, std::string& out,
       // A driver that does not report interface code 13 refused the
       // handshake (the genuine image does so on a processor older than the
       // 386, after printing why); its entry table is not to be trusted.
+      std::optional<WriteCheck> writes;
+      if (check_writes) writes.emplace(host);
       const host::InitResult init = host.init(signature_quiet);
+      if (writes)
+        if (const std::optional<std::string> bad = writes->after_init(host))
+          throw host::ImageError("driver_init: " + *bad);
       const uint16_t code = init.request[load_request_interface_code / 2];
       if (code != interface_code) {
         std::string why;
@@ -185,7 +190,13 @@ void run_statements(const Script& script, host::Host& host, std::string& out,
   for (const Statement& s : script.statements) {
     try {
       if (s.is_init) {
-        out += init_line(host.init(s.signature)) + "\n";
+        std::optional<WriteCheck> writes;
+        if (check_writes) writes.emplace(host);
+        const host::InitResult init = host.init(s.signature);
+        if (writes)
+          if (const std::optional<std::string> bad = writes->after_init(host))
+            throw host::ImageError("init: " + *bad);
+        out += init_line(init) + "\n";
       } else {
         run_call(s, host, out, capture, check_writes);
       }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "driver/frame/entry_table.h"
+#include "driver/frame/load_request.h"
 #include "driver/interface/argument_stack.h"
 #include "egadrv/run/host_data.h"
 #include "host/cpu.h"
@@ -53,9 +55,12 @@ std::string region_of(uint32_t a, const host::Host& host,
 
 }  // namespace
 
-WriteCheck::WriteCheck(host::Host& host, uint8_t slot, std::span<const uint32_t> args)
+WriteCheck::WriteCheck(host::Host& host)
     : memory_(host.machine().memory.bytes()),
-      blocks_(host.machine().dos.blocks().value_or(std::vector<pcmodel::Dos::Block>{})) {
+      blocks_(host.machine().dos.blocks().value_or(std::vector<pcmodel::Dos::Block>{})) {}
+
+WriteCheck::WriteCheck(host::Host& host, uint8_t slot, std::span<const uint32_t> args)
+    : WriteCheck(host) {
   const SlotInfo& info = slot_info(slot);
   const uint16_t sp = lowest_argument(host, slot);
   const auto put16 = [&](uint16_t offset, uint16_t value) {
@@ -76,6 +81,31 @@ WriteCheck::WriteCheck(host::Host& host, uint8_t slot, std::span<const uint32_t>
 
 std::optional<std::string> WriteCheck::after_call(
     host::Host& host, uint8_t slot, std::span<const std::pair<SlotArg, FarPtr>> outs) const {
+  std::vector<std::pair<uint32_t, uint32_t>> extra;
+  for (const auto& [arg, at] : outs)
+    for (uint16_t i = 0; i < out_storage_bytes(arg.kind); ++i) {
+      const uint32_t a = linear(at.segment, static_cast<uint16_t>(at.offset + i));
+      extra.emplace_back(a, a + 1);
+    }
+  return first_change(host, extra, lowest_argument(host, slot));
+}
+
+// The host pushes driver_init's argument and writes the LoadRequest inside
+// its init call, so the whole of its stack and the request's words are
+// allowed besides the driver's places.
+std::optional<std::string> WriteCheck::after_init(host::Host& host) const {
+  const FarPtr request = host.last_request();
+  std::vector<std::pair<uint32_t, uint32_t>> extra;
+  for (uint16_t i = 0; i < 2 * load_request_words; ++i) {
+    const uint32_t a = linear(request.segment, static_cast<uint16_t>(request.offset + i));
+    extra.emplace_back(a, a + 1);
+  }
+  return first_change(host, extra, host::Host::kStackParagraphs * 16);
+}
+
+std::optional<std::string> WriteCheck::first_change(
+    host::Host& host, const std::vector<std::pair<uint32_t, uint32_t>>& extra,
+    uint32_t stack_end) const {
   const std::vector<uint8_t>& now = host.machine().memory.bytes();
   const std::vector<pcmodel::Dos::Block> after =
       host.machine().dos.blocks().value_or(std::vector<pcmodel::Dos::Block>{});
@@ -88,13 +118,9 @@ std::optional<std::string> WriteCheck::after_call(
       if (b.owner != 0 && b.segment != stack && b.segment != data)
         allowed.push_back(block_range(b.segment, b.size));
     }
-  allowed.push_back(block_range(host.load_segment(), 1));  // the image's block, when not chained
-  for (const auto& [arg, at] : outs)
-    for (uint16_t i = 0; i < out_storage_bytes(arg.kind); ++i) {
-      const uint32_t a = linear(at.segment, static_cast<uint16_t>(at.offset + i));
-      allowed.push_back({a, a + 1});
-    }
-  allowed.push_back({linear(stack, 0), linear(stack, lowest_argument(host, slot))});
+  for (const auto& [begin, end] : extra)
+    allowed.push_back({begin, end});
+  allowed.push_back({linear(stack, 0), linear(stack, 0) + stack_end});
   const uint32_t back = linear(host::kReturnSegment, host::kReturnOffset);
   allowed.push_back({back, back + 1});
   std::sort(allowed.begin(), allowed.end(),
@@ -104,6 +130,8 @@ std::optional<std::string> WriteCheck::after_call(
   uint32_t from = 0;
   const auto changed_in = [&](uint32_t begin, uint32_t end) -> std::optional<uint32_t> {
     end = std::min<uint32_t>(end, static_cast<uint32_t>(now.size()));
+    if (begin >= end || std::memcmp(&now[begin], &memory_[begin], end - begin) == 0)
+      return std::nullopt;
     for (uint32_t a = begin; a < end; ++a)
       if (now[a] != memory_[a]) return a;
     return std::nullopt;
