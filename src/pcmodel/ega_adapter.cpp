@@ -70,11 +70,12 @@ void EgaAdapter::out(uint16_t port, uint8_t value) {
       graphics_changed(index);
     return;
   }
+  if (port == gc_index_port) {
+    count_write(port, value);
+    regs_.gc_index = value;
+    return;
+  }
   switch (port) {
-    case gc_index_port:
-      count_write(port, value);
-      regs_.gc_index = value;
-      break;
     case seq_index_port:
       count_write(port, value);
       regs_.seq_index = value;
@@ -168,7 +169,7 @@ uint8_t EgaAdapter::in(uint16_t port) {
 }
 
 uint8_t EgaAdapter::traced_read(uint16_t offset) {
-  trace_.record({TraceEvent::Kind::vram_read, 0, offset});
+  if (trace_.enabled()) trace_.record({TraceEvent::Kind::vram_read, 0, offset});
   latches_ = planes_[offset];
   return read_value();
 }

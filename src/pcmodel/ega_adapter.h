@@ -96,11 +96,9 @@ class EgaAdapter {
 
   uint8_t read(uint16_t offset) {
     ++accesses_;
-    if (trace_.enabled()) [[unlikely]]
+    if (trace_.enabled() | compare_reads_) [[unlikely]]
       return traced_read(offset);
     latches_ = planes_[offset];
-    if (compare_reads_) [[unlikely]]
-      return color_compare();
     return static_cast<uint8_t>(latches_ >> read_shift_);
   }
 
@@ -192,8 +190,9 @@ class EgaAdapter {
   static constexpr uint64_t kDigestBasis = 0xcbf29ce484222325u;  // FNV-1a
   static constexpr uint64_t kDigestPrime = 0x100000001b3u;
 
-  // The accesses while the trace is on, kept out of line so that the
-  // untraced accesses stay small enough to inline into drawing loops.
+  // The accesses while the trace is on (and the reads of read mode 1), kept
+  // out of line so that the others stay small enough to inline into
+  // drawing loops.
   uint8_t traced_read(uint16_t offset);
   // Counts an accepted port write in the record and the trace.
   void count_write(uint16_t port, uint8_t value);

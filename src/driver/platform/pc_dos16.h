@@ -398,24 +398,31 @@ class Pc {
     if (count == 0) return;
     const uint32_t pair = static_cast<uint16_t>(first) | uint32_t{static_cast<uint16_t>(second)}
                                                              << 16;
-    // Two pairs a pass; an odd count starts with one.
+    // Four pairs a pass; the count's low two bits first, a pair at a time.
     __asm__ volatile(
         "movw %[segment], %%es\n\t"
-        "shrw $1, %%cx\n\t"
-        "jnc 1f\n\t"
+        "movw %%cx, %%dx\n\t"
+        "andw $3, %%dx\n\t"
+        "jz 1f\n"
+        "0:\n\t"
         "movl %[pair], %%es:(%%di)\n\t"
-        "addw $4, %%di\n"
+        "addw $4, %%di\n\t"
+        "decw %%dx\n\t"
+        "jnz 0b\n"
         "1:\n\t"
-        "jcxz 3f\n"
+        "shrw $2, %%cx\n\t"
+        "jz 3f\n"
         "2:\n\t"
         "movl %[pair], %%es:(%%di)\n\t"
         "movl %[pair], %%es:4(%%di)\n\t"
-        "addw $8, %%di\n\t"
+        "movl %[pair], %%es:8(%%di)\n\t"
+        "movl %[pair], %%es:12(%%di)\n\t"
+        "addw $16, %%di\n\t"
         "loop 2b\n"
         "3:"
         : "+D"(offset), "+c"(count)
         : [segment] "r"(segment), [pair] "r"(pair)
-        : "cc", "memory");
+        : "dx", "cc", "memory");
   }
   uint32_t far_read_word_pair(uint16_t segment, uint16_t offset) const {
     uint32_t pair;
@@ -450,7 +457,7 @@ class Pc {
         "movw $1, %%ax\n"
         "4:"
         : "=&a"(empty)
-        : [segment] "rm"(segment), "b"(offset), [from] "r"(from), [to] "r"(to)
+        : [segment] "r"(segment), "b"(offset), [from] "r"(from), [to] "r"(to)
         : "cc", "memory");
     return empty != 0;
   }

@@ -37,7 +37,9 @@ int16_t entry_of(Driver& d, const SpanTable& t, int16_t y) {
     const uint16_t v = static_cast<uint16_t>(y - s.clip_ymin);
     j = int32_t{zoom_lookup(d, v)} + s.origin_y - t.first_scan_row;
   }
-  return j >= 0 && j < t.row_count ? static_cast<int16_t>(j) : -1;
+  // One unsigned comparison: a negative j is beyond any row count.
+  return static_cast<uint32_t>(j) < static_cast<uint16_t>(t.row_count) ? static_cast<int16_t>(j)
+                                                                       : -1;
 }
 
 // t * delta / n rounded with halves upward, the signed quotient truncated
