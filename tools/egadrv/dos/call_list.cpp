@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "driver/frame/load_request.h"
+#include "driver/interface/argument_stack.h"
 #include "egadrv/run/call_placement.h"
 #include "egadrv/script/script_file.h"
 #include "host/data_layout.h"
@@ -71,16 +72,25 @@ CallList compile_calls(const Script& script) {
       throw ScriptError(s.at, "the data of this statement do not fit in a call list (at most " +
                                   std::to_string(kCallListDataBytes) + " bytes)");
     }
+    // The words as the slot finds them on the stack (driver/interface/
+    // argument_stack.h), lowest first; the DOS host pushes them highest first.
     const SlotInfo& info = slot_info(s.slot);
-    for (size_t i = 0; i < placed.values.size(); ++i) {
+    std::vector<uint16_t> stack(info.words);
+    std::vector<bool> segment_word(info.words);
+    for (uint8_t i = 0; i < placed.values.size(); ++i) {
       const uint32_t value = placed.values[i];
+      const size_t at = slot_argument_offset(info, i) / 2;
       if (is_far(info.args[i].kind)) {
-        call.segment_mask |= static_cast<uint16_t>(1u << call.words.size());
-        call.words.push_back(static_cast<uint16_t>(value >> 16));
-        call.words.push_back(static_cast<uint16_t>(value));
+        stack[at + far_offset_word / 2] = static_cast<uint16_t>(value);
+        stack[at + far_segment_word / 2] = static_cast<uint16_t>(value >> 16);
+        segment_word[at + far_segment_word / 2] = true;
       } else {
-        call.words.push_back(static_cast<uint16_t>(value));
+        stack[at] = static_cast<uint16_t>(value);
       }
+    }
+    for (size_t k = stack.size(); k-- > 0;) {
+      if (segment_word[k]) call.segment_mask |= static_cast<uint16_t>(1u << call.words.size());
+      call.words.push_back(stack[k]);
     }
     for (const auto& [arg, at] : placed.outs)
       call.outs.emplace_back(arg, at.offset);
