@@ -481,12 +481,13 @@ class Pc {
   static uint16_t offset_of(const void* p) {
     return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
   }
-  // in: DX the index port, then DX + 1 the data port; AL the byte each time.
+  // in: DX the index port, AL the index, AH the value. One word OUT: the bus writes its low byte
+  // (the index) to the port, then its high byte (the value) to the port after it, as two byte OUTs
+  // would.
   static void out_pair(uint16_t port, uint8_t index, uint8_t value) {
-    __asm__ volatile("outb %%al, %%dx" : : "a"(index), "d"(port) : "memory");
-    __asm__ volatile("outb %%al, %%dx"
+    __asm__ volatile("outw %%ax, %%dx"
                      :
-                     : "a"(value), "d"(static_cast<uint16_t>(port + 1))
+                     : "a"(static_cast<uint16_t>(index | value << 8)), "d"(port)
                      : "memory");
   }
   // in: AX, BX and DX as the service wants them; out: the same, as the
