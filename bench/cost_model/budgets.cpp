@@ -10,7 +10,7 @@ namespace {
 constexpr Budget budgets[] = {
     {"track_flat", 10'000, nullptr, 0, 49'991.01},
     {"track_round", 11'000, nullptr, 0, 53'653.95},
-    {"thick_arcs", 14'000, nullptr, 0, 32'523.07},
+    {"thick_arcs", 14'000, nullptr, 0, 70'342.95},
     {"circles_zoom2", 30'000, nullptr, 0, 55'615.1},
     {"outlined_circles", 8'000, nullptr, 0, 21'874.88},
     {"dashed_lines", 0, "lines", 1.3, 11'757.521},

@@ -63,14 +63,17 @@ std::vector<WorkloadCall> tracks(int kind) {
   return calls;
 }
 
-// Ring sectors from (cx +- a, cy - 30) to (cx +- c, cy + 30), inner radius
-// 10..40, width 5..15, wholly on the screen.
+// Ring sectors from (cx + a, cy - 30) to (cx + c, cy + 30), a and c of one
+// sign, inner radius 10..40, width 5..15, wholly on the screen.
 std::vector<WorkloadCall> thick_arcs() {
   std::mt19937 rng(17);
   std::vector<WorkloadCall> calls;
   for (int i = 0; i < 100; ++i) {
     const int r = in(rng, 10, 40), w = in(rng, 5, 15);
-    const int a = in(rng, 5, 34) * sign(rng), c = in(rng, 5, 34) * sign(rng);
+    // Both ends on one side of the centre: a sector across the vertical
+    // through the centre is not drawn.
+    const int side = sign(rng);
+    const int a = in(rng, 5, 34) * side, c = in(rng, 5, 34) * side;
     const int cx = in(rng, 60, 579), cy = in(rng, 60, 289);
     calls.push_back({Slot::thick_arc, {cx, cy, cx + a, cy - 30, cx + c, cy + 30, r, w}});
   }

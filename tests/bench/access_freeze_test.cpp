@@ -37,7 +37,7 @@ constexpr FrozenSequence frozen[] = {
     {"outlined_circles", 400, 24104, 24104, 0x8af8ac88c88e60d5},
     {"track_flat", 14408, 9327, 9327, 0x4b844cc63184b35c},
     {"track_round", 23400, 13737, 13737, 0xdfbca8d877e999b2},
-    {"thick_arcs", 10728, 6214, 6214, 0xde7813955dfa83bd},
+    {"thick_arcs", 23680, 13298, 13298, 0x0aed8dffb66efc0e},
     {"text", 4000, 16000, 16000, 0x1b2353ea16a51b9e},
     {"stroke_text", 8120, 9635, 9635, 0x74e440a693bff217},
     {"image_0", 40, 5760, 5760, 0x9a6459c35dbd5fa4},

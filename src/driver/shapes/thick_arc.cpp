@@ -54,9 +54,25 @@ void span_add_circle(Driver& d, SpanTable& t, int16_t cx, int16_t cy, int16_t rh
   // Rows outside the window never reach the table: their roots are skipped.
   if (from < int32_t{d.draw.clip_ymin} - cy) from = int32_t{d.draw.clip_ymin} - cy;
   if (to > int32_t{d.draw.clip_ymax} - cy) to = int32_t{d.draw.clip_ymax} - cy;
+  // round_sqrt's answer is the one g >= 1 with g * g - g <= n < g * g + g
+  // (a test holds it so over the radii a sector can have). From one row to
+  // the next it moves by a step or two, so after the first row's root each
+  // is found by stepping the last one until it meets that condition.
+  const uint32_t rr = square(rho);
+  uint32_t root = 0;
   for (int32_t y = from; y <= to; ++y) {
-    const int16_t x = circle_x(rho, static_cast<int16_t>(y), left);
-    span_add_point(d, t, add16(cx, x), add16(cy, y));
+    const uint32_t yy = square(y);
+    const uint32_t n = rr > yy ? rr - yy : 0;
+    if (y == from) {
+      root = round_sqrt(n);
+    } else {
+      while (root * root - root > n)
+        --root;
+      while (root * root + root <= n)
+        ++root;
+    }
+    const int16_t x = static_cast<int16_t>(root);
+    span_add_point(d, t, add16(cx, left ? neg16(x) : x), add16(cy, y));
   }
 }
 
