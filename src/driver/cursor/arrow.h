@@ -6,7 +6,7 @@
 
 namespace egadrv {
 
-struct Driver;
+struct Raster;
 
 // The arrow, 15 rows of 8 pixels, bit 7 leftmost: pixels whose mask bit is
 // 0 are cleared, then pixels whose image bit is 1 are set.
@@ -28,7 +28,7 @@ constexpr uint16_t shifted_image_row(uint8_t bits, uint8_t s) {
 
 // Draws `rows` rows of the arrow with its tip on device pixel (dx, dy),
 // keeping the bytes under it in the save area; erase_arrow puts them back.
-void draw_arrow(Driver& d, uint8_t rows, int16_t dx, int16_t dy);
-void erase_arrow(Driver& d);
+void draw_arrow(Raster& r, CursorState& c, uint8_t rows, int16_t dx, int16_t dy);
+void erase_arrow(Raster& r, const CursorState& c);
 
 }  // namespace egadrv

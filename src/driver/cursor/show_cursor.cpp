@@ -29,7 +29,7 @@ void show_arrow(Driver& d, uint8_t visible, int16_t x, int16_t y) {
   CursorState& c = d.cursor;
   const DrawState& s = d.draw;
   if (c.cursor_drawn) {
-    erase_arrow(d);
+    erase_arrow(d, d.cursor);
     c.cursor_drawn = 0;
   }
   if (visible == 0) return;
@@ -39,7 +39,8 @@ void show_arrow(Driver& d, uint8_t visible, int16_t x, int16_t y) {
   const int32_t dy = int32_t{zoom_lookup(d, static_cast<uint16_t>(y - s.clip_ymin))} + s.origin_y;
   if (dy >= max_y || dy < 0) return;
   const int32_t rows = max_y - dy < arrow_height ? max_y - dy : arrow_height;
-  draw_arrow(d, static_cast<uint8_t>(rows), static_cast<int16_t>(dx), static_cast<int16_t>(dy));
+  draw_arrow(d, d.cursor, static_cast<uint8_t>(rows), static_cast<int16_t>(dx),
+             static_cast<int16_t>(dy));
   c.cursor_drawn = 1;
 }
 

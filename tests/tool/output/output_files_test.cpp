@@ -19,17 +19,19 @@
 #include <thread>
 
 #include "host/host.h"
-#include "tool/tool_test_support.h"
+#include "tool/output/tool_process.h"
 
 namespace egadrv::tool {
 namespace {
 
+using testing::line_script;
 using testing::run_tool;
+using testing::start_tool;
 using testing::TempDir;
 using testing::ToolRun;
+using testing::wait_for;
 
 // A script drawing one diagonal line, and how the line it prints starts.
-constexpr const char* line_script = "open_display _ 4 _\nset_color 1\nline 0 0 639 349\n";
 constexpr const char* lines_start = "open_display -> 0x0000 buffer=";
 
 // The files a run of line_script writes to plain new paths, to compare with.
@@ -69,26 +71,13 @@ ToolRun run_tool_piped(const TempDir& dir, const std::string& args) {
 // to files in `streams`, which the limit holds to as well.
 ToolRun run_tool_limited(const TempDir& dir, const TempDir& streams,
                          const std::vector<std::string>& args, rlim_t largest_file) {
-  const std::string out = streams / "stdout", err = streams / "stderr";
-  const pid_t child = ::fork();
-  if (child == 0) {
+  const int raw = wait_for(start_tool(dir, streams, args, [largest_file] {
     const rlimit limit{largest_file, largest_file};
-    std::vector<char*> argv{const_cast<char*>(EGADRV_TOOL_PATH)};
-    for (const std::string& a : args)
-      argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (out_fd < 0 || err_fd < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0 ||
-        ::chdir(dir.path().c_str()) != 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0 ||
-        ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR)
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR)
       ::_exit(126);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
+  }));
   ToolRun run;
-  int raw = 0;
-  if (child < 0 || ::waitpid(child, &raw, 0) != child) return run;
+  if (raw == -1) return run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.out = streams.read("stdout");
   run.err = streams.read("stderr");

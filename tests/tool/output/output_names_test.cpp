@@ -13,16 +13,15 @@
 #include <set>
 #include <string>
 
-#include "tool/tool_test_support.h"
+#include "tool/output/tool_process.h"
 
 namespace egadrv::tool {
 namespace {
 
+using testing::line_script;
 using testing::run_tool;
 using testing::TempDir;
 using testing::ToolRun;
-
-constexpr const char* line_script = "open_display _ 4 _\nset_color 1\nline 0 0 639 349\n";
 
 TEST(OutputNames, OneFileUnderTwoNamesIsAUsageErrorAndNothingIsWritten) {
   const struct {

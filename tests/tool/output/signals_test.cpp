@@ -19,48 +19,15 @@
 #include <thread>
 #include <vector>
 
-#include "tool/tool_test_support.h"
+#include "tool/output/tool_process.h"
 
 namespace egadrv::tool {
 namespace {
 
+using testing::line_script;
+using testing::start_tool;
 using testing::TempDir;
-
-constexpr const char* line_script = "open_display _ 4 _\nset_color 1\nline 0 0 639 349\n";
-
-// Starts the executable in `dir`, its standard streams on files in
-// `streams`; `prepare` runs in the child before the exec.
-pid_t start_tool(
-    const TempDir& dir, const TempDir& streams, const std::vector<std::string>& args,
-    const std::function<void()>& prepare = [] {}) {
-  const std::string out = streams / "stdout", err = streams / "stderr";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    std::vector<char*> argv{const_cast<char*>(EGADRV_TOOL_PATH)};
-    for (const std::string& a : args)
-      argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (out_fd < 0 || err_fd < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0 ||
-        ::chdir(dir.path().c_str()) != 0)
-      ::_exit(126);
-    // The test runner may have been started with some of these ignored,
-    // which the tool would then keep ignoring.
-    for (const int s : {SIGPIPE, SIGXFSZ, SIGHUP, SIGINT, SIGTERM})
-      ::signal(s, SIG_DFL);
-    prepare();
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  return child;
-}
-
-int wait_for(pid_t child) {
-  int raw = 0;
-  if (child < 0 || ::waitpid(child, &raw, 0) != child) return -1;
-  return raw;
-}
+using testing::wait_for;
 
 // The names in `dir` but the ones a case made itself.
 std::set<std::string> left_in(const TempDir& dir, std::set<std::string> own) {
