@@ -19,9 +19,6 @@ uint16_t world_row_at(int16_t j) {
   return static_cast<uint16_t>(span_world_rows_base + 2 * j);
 }
 
-int16_t read_word(Driver& d, const SpanTable& t, uint16_t at) {
-  return static_cast<int16_t>(d.pc.peek16(t.segment, at));
-}
 void write_word(Driver& d, const SpanTable& t, uint16_t at, int16_t v) {
   d.pc.poke16(t.segment, at, static_cast<uint16_t>(v));
 }
@@ -54,8 +51,11 @@ int32_t interpolate(uint32_t t, int32_t delta, uint32_t n) {
 }
 
 // The world row that entry j stands for when the table is drawn through `line`.
+// At other divisors the row word is read as the low half of a pair: one far
+// access rather than two.
 int16_t row_of(Driver& d, const SpanTable& t, int16_t j) {
-  if (t.device_rows) return read_word(d, t, world_row_at(j));
+  if (t.device_rows)
+    return static_cast<int16_t>(d.pc.far_read_word_pair(t.segment, world_row_at(j)));
   return static_cast<int16_t>(t.first_row + j);
 }
 
