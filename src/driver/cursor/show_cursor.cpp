@@ -9,8 +9,7 @@
 namespace egadrv {
 namespace {
 
-void show_crosshair(Driver& d, uint8_t visible, int16_t x, int16_t y) {
-  CursorState& c = d.cursor;
+void show_crosshair(Drawing& d, CursorState& c, uint8_t visible, int16_t x, int16_t y) {
   if (c.cursor_drawn) {
     draw_crosshair(d, c.crosshair_x, c.crosshair_y, c.crosshair_size);
     c.cursor_drawn = 0;
@@ -25,11 +24,10 @@ void show_crosshair(Driver& d, uint8_t visible, int16_t x, int16_t y) {
 // The arrow's eight columns must lie on the screen, and so must its tip:
 // a device position left of column 0 or above row 0 (only possible with a
 // negative origin) shows no arrow, as one beyond the right edge does.
-void show_arrow(Driver& d, uint8_t visible, int16_t x, int16_t y) {
-  CursorState& c = d.cursor;
+void show_arrow(Drawing& d, CursorState& c, uint8_t visible, int16_t x, int16_t y) {
   const DrawState& s = d.draw;
   if (c.cursor_drawn) {
-    erase_arrow(d, d.cursor);
+    erase_arrow(d, c);
     c.cursor_drawn = 0;
   }
   if (visible == 0) return;
@@ -39,8 +37,7 @@ void show_arrow(Driver& d, uint8_t visible, int16_t x, int16_t y) {
   const int32_t dy = int32_t{zoom_lookup(d, static_cast<uint16_t>(y - s.clip_ymin))} + s.origin_y;
   if (dy >= max_y || dy < 0) return;
   const int32_t rows = max_y - dy < arrow_height ? max_y - dy : arrow_height;
-  draw_arrow(d, d.cursor, static_cast<uint8_t>(rows), static_cast<int16_t>(dx),
-             static_cast<int16_t>(dy));
+  draw_arrow(d, c, static_cast<uint8_t>(rows), static_cast<int16_t>(dx), static_cast<int16_t>(dy));
   c.cursor_drawn = 1;
 }
 
@@ -48,9 +45,9 @@ void show_arrow(Driver& d, uint8_t visible, int16_t x, int16_t y) {
 
 void show_cursor(Driver& d, uint8_t visible, int16_t x, int16_t y) {
   if (d.cursor.cursor_style != 0)
-    show_crosshair(d, visible, x, y);
+    show_crosshair(d, d.cursor, visible, x, y);
   else
-    show_arrow(d, visible, x, y);
+    show_arrow(d, d.cursor, visible, x, y);
 }
 
 void set_cursor_style(Driver& d, uint8_t style, int16_t size) {

@@ -1,12 +1,12 @@
 #include "driver/text/bitmap_text.h"
 
 #include "driver/base/word.h"
-#include "driver/driver.h"
 #include "driver/interface/adapter_description.h"
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/byte_write.h"
 #include "driver/raster/draw_mode.h"
 #include "driver/raster/frame_buffer.h"
+#include "driver/state/drawing.h"
 #include "driver/text/bitmap_font.h"
 #include "ega/screen.h"
 
@@ -40,7 +40,7 @@ struct CellRow {
 // the screen; such a character is dropped whole, as one outside the window
 // is. The cells share their row and, lying 8 apart, their column within a
 // byte, so what depends on those is worked out once.
-void draw_cells(Driver& d, const CellRow& row) {
+void draw_cells(Raster& r, const CellRow& row) {
   const uint8_t k = static_cast<uint8_t>(row.dev_x & 7);
   // A cell is on the screen when its column is below `columns_end`: no
   // column is when its rows are not.
@@ -66,18 +66,18 @@ void draw_cells(Driver& d, const CellRow& row) {
       // text_byte in line: a call would cost the loop its registers.
       const FarPtr at = far_add(row.text.host, i);
       const uint8_t ch =
-          row.text.local != nullptr ? row.text.local[i] : d.pc.peek8(at.segment, at.offset);
-      send_draw_mode(d.pc, d.raster);
+          row.text.local != nullptr ? row.text.local[i] : r.pc.peek8(at.segment, at.offset);
+      send_draw_mode(r.pc, r.raster);
       const uint8_t code = ch & code_mask;
       if (code >= bitmap_font_first && static_cast<uint16_t>(dev_x) < columns_end) {
         const uint16_t bottom_byte =
             static_cast<uint16_t>(bottom + (static_cast<uint16_t>(dev_x) >> 3));
-        d.pc.vram_glyph_rows(GlyphRows{bottom_byte, glyph_bytes(code), glyph_rows, k});
+        r.pc.vram_glyph_rows(GlyphRows{bottom_byte, glyph_bytes(code), glyph_rows, k});
         if ((ch & bar_flag) != 0 && bar_fits) {
           const uint16_t at = sub16u(bottom_byte, bar_above);
-          write_mask(d.pc, at, static_cast<uint8_t>(bar_bits >> 8));
+          write_mask(r.pc, at, static_cast<uint8_t>(bar_bits >> 8));
           if (k != 0)
-            write_mask(d.pc, static_cast<uint16_t>(at + 1), static_cast<uint8_t>(bar_bits));
+            write_mask(r.pc, static_cast<uint16_t>(at + 1), static_cast<uint8_t>(bar_bits));
         }
       }
     }
@@ -89,14 +89,14 @@ void draw_cells(Driver& d, const CellRow& row) {
 
 }  // namespace
 
-void draw_char(Driver& d, uint8_t ch, int16_t dev_x, int16_t dev_y) {
+void draw_char(Raster& r, uint8_t ch, int16_t dev_x, int16_t dev_y) {
   // One cell at world column 0 of a window that admits it.
-  draw_cells(d, CellRow{CountedText{FarPtr{0, 0}, &ch}, 0, 0, 0, 0, cell_width, dev_x, dev_y});
+  draw_cells(r, CellRow{CountedText{FarPtr{0, 0}, &ch}, 0, 0, 0, 0, cell_width, dev_x, dev_y});
 }
 
-void draw_string(Driver& d, CountedText text, int16_t x, int16_t y) {
+void draw_string(Drawing& d, CountedText text, int16_t x, int16_t y) {
   const DrawState& s = d.draw;
-  const uint8_t n = text_byte(d, text, 0);
+  const uint8_t n = text_byte(d.pc, text, 0);
   if (s.zoom != 1 || n == 0) return;
   if (add16(x, static_cast<int16_t>(cell_width * n)) < s.clip_xmin || x > s.clip_xmax ||
       y > s.clip_ymax || add16(y, -(cell_height - 1)) < s.clip_ymin)
@@ -144,9 +144,9 @@ CellRow banner_row(const char* text, int16_t dev_x) {
 
 }  // namespace
 
-void show_banner(Driver& d) {
-  draw_cells(d, banner_row(adapter_description, 0));
-  draw_cells(d, banner_row(version_text,
+void show_banner(Raster& r) {
+  draw_cells(r, banner_row(adapter_description, 0));
+  draw_cells(r, banner_row(version_text,
                            static_cast<int16_t>(cell_width * (sizeof adapter_description - 1))));
 }
 

@@ -4,10 +4,10 @@
 namespace egadrv {
 
 // One copy for all its callers; the bitmap text's cell loop has its own.
-[[gnu::noinline]] uint8_t text_byte(Driver& d, CountedText text, uint8_t index) {
+[[gnu::noinline]] uint8_t text_byte(Pc& pc, CountedText text, uint8_t index) {
   if (text.local != nullptr) return text.local[index];
   const FarPtr at = far_add(text.host, index);
-  return d.pc.peek8(at.segment, at.offset);
+  return pc.peek8(at.segment, at.offset);
 }
 
 void copy_host_text(Driver& d, int16_t limit, FarPtr text) {
@@ -21,6 +21,10 @@ void copy_host_text(Driver& d, int16_t limit, FarPtr text) {
     m = static_cast<uint8_t>(limit + 1);
   }
   d.text.buffer.bytes[0] = d.pc.peek_string(text, m, d.text.buffer.bytes + 1);
+}
+
+uint8_t text_byte(Raster& r, CountedText text, uint8_t index) {
+  return text_byte(r.pc, text, index);
 }
 
 }  // namespace egadrv

@@ -22,21 +22,25 @@ constexpr int16_t cut(int16_t v, uint16_t z) {
 
 // A window-relative world distance in device pixels, truncated toward zero
 // on either side of the window's minimum edge.
-int16_t device_distance(Driver& d, int16_t v) {
+int16_t device_distance(Drawing& d, int16_t v) {
   if (v >= 0) return static_cast<int16_t>(zoom_lookup(d, static_cast<uint16_t>(v)));
   return static_cast<int16_t>(-static_cast<int16_t>(zoom_lookup(d, static_cast<uint16_t>(-v))));
 }
 
 }  // namespace
 
-uint8_t read_image_byte(Driver& d, FarPtr p, uint16_t offset) {
+uint8_t read_image_byte(Pc& pc, FarPtr p, uint16_t offset) {
   const FarPtr at = far_add(p, offset);
-  return d.pc.peek8(at.segment, at.offset);
+  return pc.peek8(at.segment, at.offset);
 }
 
-void blit_rows(Driver& d, FarPtr source, uint16_t rows, uint16_t bytes, int16_t dev_x,
+uint8_t read_image_byte(Raster& r, FarPtr p, uint16_t offset) {
+  return read_image_byte(r.pc, p, offset);
+}
+
+void blit_rows(Raster& r, FarPtr source, uint16_t rows, uint16_t bytes, int16_t dev_x,
                int16_t dev_y) {
-  apply_draw_mode(d);
+  apply_draw_mode(r);
   const uint8_t k = static_cast<uint8_t>(dev_x & 7);
   const int16_t first_column = static_cast<int16_t>(dev_x >> 3);  // byte column, may be < 0
   const int32_t span = int32_t{bytes} + (k != 0 ? 1 : 0);         // frame bytes per row
@@ -50,17 +54,17 @@ void blit_rows(Driver& d, FarPtr source, uint16_t rows, uint16_t bytes, int16_t 
   if (c_from > c_to || r_from > r_to) return;
 
   const uint16_t first_byte = static_cast<uint16_t>(c_from - first_column);
-  for (int32_t r = r_from; r <= r_to; ++r) {
-    const FarPtr row = far_add(source, static_cast<uint16_t>(r * bytes));
-    uint16_t offset = static_cast<uint16_t>(row_start(dev_y + r) + c_from);
+  for (int32_t i = r_from; i <= r_to; ++i) {
+    const FarPtr row = far_add(source, static_cast<uint16_t>(i * bytes));
+    uint16_t offset = static_cast<uint16_t>(row_start(dev_y + i) + c_from);
     uint16_t j = first_byte;
-    uint8_t prev = k != 0 && j > 0 ? read_image_byte(d, row, static_cast<uint16_t>(j - 1)) : 0;
+    uint8_t prev = k != 0 && j > 0 ? read_image_byte(r.pc, row, static_cast<uint16_t>(j - 1)) : 0;
     for (int32_t c = c_from; c <= c_to; ++c, ++j, ++offset) {
-      const uint8_t b = j < bytes ? read_image_byte(d, row, j) : 0;
+      const uint8_t b = j < bytes ? read_image_byte(r.pc, row, j) : 0;
       const uint8_t value =
           k == 0 ? b : static_cast<uint8_t>((b >> k) | static_cast<uint8_t>(prev << (8 - k)));
       prev = b;
-      write_mask(d.pc, offset, value);
+      write_mask(r.pc, offset, value);
     }
   }
 }

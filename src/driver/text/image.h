@@ -6,7 +6,9 @@
 
 namespace egadrv {
 
+class Pc;
 struct Driver;
+struct Raster;
 
 // One call of draw_image_rel as the image routines see it. For orientations
 // other than 0 the source is last_row + 1 rows of last_column / 8 + 1 bytes;
@@ -44,12 +46,14 @@ bool image_call_is_sound(const FarPtr& work_buffer, const ImageCall& call);
 void transform_image(Driver& d, const FarPtr& work_buffer, ImageCall& call);
 
 // The byte `offset` bytes on from p, the offset wrapping within p's segment.
-uint8_t read_image_byte(Driver& d, FarPtr p, uint16_t offset);
+uint8_t read_image_byte(Pc& pc, FarPtr p, uint16_t offset);
+// The same for a caller that holds the raster layer's record or more.
+uint8_t read_image_byte(Raster& r, FarPtr p, uint16_t offset);
 
 // Writes `rows` rows of `bytes` image bytes, one after another from
 // `source`, the first byte's bit 7 at device pixel (dev_x, dev_y), each
 // further row one scan line lower. Only what falls on the screen is written.
-void blit_rows(Driver& d, FarPtr source, uint16_t rows, uint16_t bytes, int16_t dev_x,
+void blit_rows(Raster& r, FarPtr source, uint16_t rows, uint16_t bytes, int16_t dev_x,
                int16_t dev_y);
 
 }  // namespace egadrv

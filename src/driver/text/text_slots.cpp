@@ -16,12 +16,12 @@ void draw_text_rel(Driver& d, int16_t limit, FarPtr text, int16_t dx, int16_t dy
             static_cast<int16_t>(d.draw.current_y + dy));
 }
 
-void draw_counted_text(Driver& d, CountedText text, int16_t x, int16_t y) {
+void draw_counted_text(Drawing& d, CountedText text, int16_t x, int16_t y) {
   move_to(d, x, y);
   draw_string(d, text, x, y);
 }
 
-void draw_counted_text_rel(Driver& d, CountedText text, int16_t dx, int16_t dy) {
+void draw_counted_text_rel(Drawing& d, CountedText text, int16_t dx, int16_t dy) {
   draw_counted_text(d, text, static_cast<int16_t>(d.draw.current_x + dx),
                     static_cast<int16_t>(d.draw.current_y + dy));
 }
