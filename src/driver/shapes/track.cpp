@@ -126,43 +126,40 @@ bool track_geometry(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t widt
   if (!fits16(x1 - m) || !fits16(x1 + m) || !fits16(x2 - m) || !fits16(x2 + m) || !fits16(y1 - m) ||
       !fits16(y1 + m) || !fits16(y2 - m) || !fits16(y2 + m))
     return false;
+  // The corners are the ends moved by (ox, oy) either way; an axis-parallel
+  // track has its offset here and none in `g`.
   g.ox = g.oy = 0;
+  int16_t ox = 0, oy = 0;
   if (dy == 0) {
     g.direction = TrackDirection::horizontal;
-    g.p1 = {x1, add16(y1, g.h)};
-    g.p2 = {x1, add16(y1, -g.h)};
-    g.p3 = {x2, add16(y1, g.h)};
-    g.p4 = {x2, add16(y1, -g.h)};
-    return true;
-  }
-  if (dx == 0) {
+    oy = g.h;
+  } else if (dx == 0) {
     g.direction = TrackDirection::vertical;
-    g.p1 = {add16(x1, -g.h), y1};
-    g.p2 = {add16(x1, g.h), y1};
-    g.p3 = {add16(x1, -g.h), y2};
-    g.p4 = {add16(x1, g.h), y2};
-    return true;
-  }
-  if (abs32(dx) > 32767 || abs32(dy) > 32767) return false;
-  if (abs32(dx) == abs32(dy)) {
-    g.direction = TrackDirection::diagonal;
-    const int16_t o = track_diagonal_offset(g.w);
-    g.ox = dy > 0 ? o : static_cast<int16_t>(-o);
-    g.oy = dx < 0 ? o : static_cast<int16_t>(-o);
+    ox = neg16(g.h);
   } else {
-    g.direction = TrackDirection::oblique;
-    const uint16_t adx = static_cast<uint16_t>(abs32(dx)), ady = static_cast<uint16_t>(abs32(dy));
-    const uint16_t length = track_length(adx, ady);
-    const uint16_t w = static_cast<uint16_t>(g.w);
-    const int16_t ox = static_cast<int16_t>(rounded_quotient(uint32_t{w} * ady, length) / 2);
-    const int16_t oy = static_cast<int16_t>(rounded_quotient(uint32_t{w} * adx, length) / 2);
-    g.ox = dy < 0 ? static_cast<int16_t>(-ox) : ox;
-    g.oy = dx > 0 ? static_cast<int16_t>(-oy) : oy;
+    if (abs32(dx) > 32767 || abs32(dy) > 32767) return false;
+    if (abs32(dx) == abs32(dy)) {
+      g.direction = TrackDirection::diagonal;
+      const int16_t o = track_diagonal_offset(g.w);
+      g.ox = dy > 0 ? o : static_cast<int16_t>(-o);
+      g.oy = dx < 0 ? o : static_cast<int16_t>(-o);
+    } else {
+      g.direction = TrackDirection::oblique;
+      const uint16_t adx = static_cast<uint16_t>(abs32(dx)), ady = static_cast<uint16_t>(abs32(dy));
+      const uint16_t length = track_length(adx, ady);
+      const uint16_t w = static_cast<uint16_t>(g.w);
+      const int16_t lx = static_cast<int16_t>(rounded_quotient(uint32_t{w} * ady, length) / 2);
+      const int16_t ly = static_cast<int16_t>(rounded_quotient(uint32_t{w} * adx, length) / 2);
+      g.ox = dy < 0 ? static_cast<int16_t>(-lx) : lx;
+      g.oy = dx > 0 ? static_cast<int16_t>(-ly) : ly;
+    }
+    ox = g.ox;
+    oy = g.oy;
   }
-  g.p1 = {add16(x1, g.ox), add16(y1, g.oy)};
-  g.p2 = {add16(x1, -g.ox), add16(y1, -g.oy)};
-  g.p3 = {add16(x2, g.ox), add16(y2, g.oy)};
-  g.p4 = {add16(x2, -g.ox), add16(y2, -g.oy)};
+  g.p1 = {add16(x1, ox), add16(y1, oy)};
+  g.p2 = {add16(x1, -ox), add16(y1, -oy)};
+  g.p3 = {add16(x2, ox), add16(y2, oy)};
+  g.p4 = {add16(x2, -ox), add16(y2, -oy)};
   return true;
 }
 
