@@ -140,6 +140,14 @@ void span_clear(Driver& d, SpanTable& t) {
   t.used_last = -1;
 }
 
+void span_mark_used(SpanTable& t, int32_t first, int32_t last) {
+  if (first < 0) first = 0;
+  if (last >= t.row_count) last = t.row_count - 1;
+  if (first > last) return;
+  if (first < t.used_first) t.used_first = static_cast<int16_t>(first);
+  if (last > t.used_last) t.used_last = static_cast<int16_t>(last);
+}
+
 // The first point of a row sets both extents. The empty values alone would
 // do that only for points within two units of the window's x range: a row
 // lying wholly outside it would keep an extent reaching back to the window

@@ -42,6 +42,10 @@ int16_t span_row_count(Driver& d, const FarPtr& work_buffer);
 SpanTable span_table(Driver& d, const FarPtr& work_buffer);
 
 void span_clear(Driver& d, SpanTable& t);
+// At divisor 1, after entries first..last (either end possibly outside the
+// table; none when first > last) were widened directly: counts those the table
+// holds among the entries in use.
+void span_mark_used(SpanTable& t, int32_t first, int32_t last);
 void span_add_point(Driver& d, SpanTable& t, int16_t x, int16_t y);
 // The points (from, y) .. (to, y), from <= to, as span_add_point adds them.
 void span_add_run(Driver& d, SpanTable& t, int16_t y, int16_t from, int16_t to);

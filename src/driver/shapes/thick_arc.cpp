@@ -58,9 +58,14 @@ void span_add_circle(Driver& d, SpanTable& t, int16_t cx, int16_t cy, int16_t rh
   // (a test holds it so over the radii a sector can have). From one row to
   // the next it moves by a step or two, so after the first row's root each
   // is found by stepping the last one until it meets that condition.
+  //
+  // At divisor 1 row cy + y is entry j, one on per row: each point widens
+  // its entry directly, and the entries reached are counted once at the end.
   const uint32_t rr = square(rho);
   uint32_t root = 0;
-  for (int32_t y = from; y <= to; ++y) {
+  const int32_t j_from = int32_t{cy} + from - t.first_row;
+  int32_t j = j_from;
+  for (int32_t y = from; y <= to; ++y, ++j) {
     const uint32_t yy = square(y);
     const uint32_t n = rr > yy ? rr - yy : 0;
     if (y == from) {
@@ -72,8 +77,13 @@ void span_add_circle(Driver& d, SpanTable& t, int16_t cx, int16_t cy, int16_t rh
         ++root;
     }
     const int16_t x = static_cast<int16_t>(root);
-    span_add_point(d, t, add16(cx, left ? neg16(x) : x), add16(cy, y));
+    const int16_t px = add16(cx, left ? neg16(x) : x);
+    if (t.device_rows)
+      span_add_point(d, t, px, add16(cy, y));
+    else if (static_cast<uint32_t>(j) < static_cast<uint16_t>(t.row_count))
+      d.pc.far_widen_word_pair(t.segment, static_cast<uint16_t>(4 * j), px, px);
   }
+  if (!t.device_rows) span_mark_used(t, j_from, j - 1);
 }
 
 // A negative width draws nothing, as a radius below 1 does. Sectors whose
