@@ -251,12 +251,18 @@ void span_add_line(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, 
 }
 
 // At divisor 1 each row is drawn as `line` draws it, without its dispatch:
-// the run cut to the window, placed at the origin (stopping at 32767 as the
-// mapping does), the draw mode, then the run cut to the screen on the
-// entry's scan line, which lies on the screen; the current point ends at
-// the right end of the last row, as the last `line` leaves it.
+// the run cut to the window, placed at the origin, the draw mode, then the
+// run cut to the screen on the entry's scan line, which lies on the screen;
+// the current point ends at the right end of the last row, as the last
+// `line` leaves it. Placed, a row within the window's columns (a table has
+// entries only for a window that holds points) keeps its ends in order, so
+// both cuts are one: to the placed window's columns on the screen, lo..hi.
+// The mapping's stop at 32767 never shows, as that lies beyond the screen.
 void span_fill_world(Driver& d, const SpanTable& t) {
   const DrawState& s = d.draw;
+  const int32_t shift = int32_t{s.origin_x} - s.clip_xmin;
+  const int32_t lo = s.origin_x > 0 ? s.origin_x : 0;
+  const int32_t hi = min<int32_t>(s.clip_xmax + shift, max_x);
   for (int16_t j = t.used_first; j <= t.used_last; ++j) {
     const uint32_t pair = d.pc.far_read_word_pair(t.segment, left_at(j));
     const int16_t left = static_cast<int16_t>(pair), right = static_cast<int16_t>(pair >> 16);
@@ -267,9 +273,11 @@ void span_fill_world(Driver& d, const SpanTable& t) {
       continue;
     }
     move_to(d, right, y);
-    fill_scan_line(
-        d, t, j, min<int32_t>(int32_t{max(left, s.clip_xmin)} - s.clip_xmin + s.origin_x, 32767),
-        min<int32_t>(int32_t{min(right, s.clip_xmax)} - s.clip_xmin + s.origin_x, 32767));
+    send_draw_mode(d.pc, d.raster);
+    const int32_t xs = max<int32_t>(left + shift, lo), xe = min<int32_t>(right + shift, hi);
+    if (xs <= xe)
+      d.pc.vram_row_span(row_start(static_cast<int16_t>(t.first_scan_row + j)),
+                         static_cast<int16_t>(xs), static_cast<int16_t>(xe));
   }
 }
 
