@@ -68,17 +68,6 @@ void widen_entry(Driver& d, SpanTable& t, int16_t j, int16_t y, int16_t from, in
   if (j > t.used_last) t.used_last = j;
 }
 
-// Entry j's scan line from device column xs to xe, as raster_line draws a
-// row there: the draw mode, then the part on the screen, if any.
-[[gnu::always_inline]] inline void fill_scan_line(Driver& d, const SpanTable& t, int16_t j,
-                                                  int32_t xs, int32_t xe) {
-  send_draw_mode(d.pc, d.raster);
-  if (xs > max_x || xe < 0) return;
-  d.pc.vram_row_span(row_start(static_cast<int16_t>(t.first_scan_row + j)),
-                     static_cast<int16_t>(xs < 0 ? 0 : xs),
-                     static_cast<int16_t>(xe > max_x ? max_x : xe));
-}
-
 }  // namespace
 
 // Computed without wrap-around, so that a window taller than 32767 rows
@@ -290,15 +279,19 @@ void span_fill_device(Driver& d, const SpanTable& t) {
     span_fill_world(d, t);
     return;
   }
+  // A row whose ends are in order stays so when cut to the screen, and is
+  // off it when the cut reverses them.
   const DrawState& s = d.draw;
+  const int32_t shift = int32_t{s.origin_x} - s.clip_xmin;
   for (int16_t j = t.used_first; j <= t.used_last; ++j) {
     const uint32_t pair = d.pc.far_read_word_pair(t.segment, left_at(j));
     const int16_t left = static_cast<int16_t>(pair), right = static_cast<int16_t>(pair >> 16);
     if (left > right) continue;
-    const int32_t xs = int32_t{left} - s.clip_xmin + s.origin_x;
-    const int32_t xe = int32_t{right} - s.clip_xmin + s.origin_x;
-    if (xs > max_x || xe < 0) continue;
-    fill_scan_line(d, t, j, xs, xe);
+    const int32_t xs = max<int32_t>(left + shift, 0), xe = min<int32_t>(right + shift, max_x);
+    if (xs > xe) continue;
+    send_draw_mode(d.pc, d.raster);
+    d.pc.vram_row_span(row_start(static_cast<int16_t>(t.first_scan_row + j)),
+                       static_cast<int16_t>(xs), static_cast<int16_t>(xe));
   }
 }
 
