@@ -147,10 +147,6 @@ void span_add_run(Driver& d, SpanTable& t, int16_t y, int16_t from, int16_t to) 
   if (j >= 0) widen_entry(d, t, j, y, from, to);
 }
 
-void span_add_point(Driver& d, SpanTable& t, int16_t x, int16_t y) {
-  span_add_run(d, t, y, x, x);
-}
-
 void span_add_segment(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const int32_t ax = abs32(int32_t{x2} - x1);
   const int32_t ay = abs32(int32_t{y2} - y1);

@@ -46,9 +46,11 @@ void span_clear(Driver& d, SpanTable& t);
 // table; none when first > last) were widened directly: counts those the table
 // holds among the entries in use.
 void span_mark_used(SpanTable& t, int32_t first, int32_t last);
-void span_add_point(Driver& d, SpanTable& t, int16_t x, int16_t y);
-// The points (from, y) .. (to, y), from <= to, as span_add_point adds them.
+// The points (from, y) .. (to, y), from <= to, each as a run of one.
 void span_add_run(Driver& d, SpanTable& t, int16_t y, int16_t from, int16_t to);
+[[gnu::always_inline]] inline void span_add_point(Driver& d, SpanTable& t, int16_t x, int16_t y) {
+  span_add_run(d, t, y, x, x);
+}
 // A straight edge by interpolation, rounding each coordinate.
 void span_add_segment(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // A straight edge by the Bresenham walk.
