@@ -54,6 +54,11 @@ void span_add_circle(Driver& d, SpanTable& t, int16_t cx, int16_t cy, int16_t rh
   // Rows outside the window never reach the table: their roots are skipped.
   if (from < int32_t{d.draw.clip_ymin} - cy) from = int32_t{d.draw.clip_ymin} - cy;
   if (to > int32_t{d.draw.clip_ymax} - cy) to = int32_t{d.draw.clip_ymax} - cy;
+  // At divisor 1 nor do those the table has no entry for, off the screen.
+  if (!t.device_rows) {
+    if (from < t.first_row - cy) from = t.first_row - cy;
+    if (to > t.first_row + t.row_count - 1 - cy) to = t.first_row + t.row_count - 1 - cy;
+  }
   // round_sqrt's answer is the one g >= 1 with g * g - g <= n < g * g + g
   // (a test holds it so over the radii a sector can have). From one row to
   // the next it moves by a step or two, so after the first row's root each
@@ -80,7 +85,7 @@ void span_add_circle(Driver& d, SpanTable& t, int16_t cx, int16_t cy, int16_t rh
     const int16_t px = add16(cx, left ? neg16(x) : x);
     if (t.device_rows)
       span_add_point(d, t, px, add16(cy, y));
-    else if (static_cast<uint32_t>(j) < static_cast<uint16_t>(t.row_count))
+    else
       d.pc.far_widen_word_pair(t.segment, static_cast<uint16_t>(4 * j), px, px);
   }
   if (!t.device_rows) span_mark_used(t, j_from, j - 1);
