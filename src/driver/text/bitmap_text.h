@@ -20,9 +20,6 @@ inline constexpr CountedText buffer_text(const TextBuffer& buffer) {
 // text's segment.
 uint8_t text_byte(Pc& pc, CountedText text, uint8_t index);
 
-// The same for a caller that holds the raster layer's record or more.
-uint8_t text_byte(Raster& r, CountedText text, uint8_t index);
-
 // Fills the TextBuffer (d.text.buffer) from zero-terminated host text,
 // taking at most limit + 1 bytes and never more than 255.
 // The whole Driver: the PC and the buffer as two arguments cost image bytes at every call.

@@ -23,8 +23,4 @@ void copy_host_text(Driver& d, int16_t limit, FarPtr text) {
   d.text.buffer.bytes[0] = d.pc.peek_string(text, m, d.text.buffer.bytes + 1);
 }
 
-uint8_t text_byte(Raster& r, CountedText text, uint8_t index) {
-  return text_byte(r.pc, text, index);
-}
-
 }  // namespace egadrv

@@ -34,10 +34,6 @@ uint8_t read_image_byte(Pc& pc, FarPtr p, uint16_t offset) {
   return pc.peek8(at.segment, at.offset);
 }
 
-uint8_t read_image_byte(Raster& r, FarPtr p, uint16_t offset) {
-  return read_image_byte(r.pc, p, offset);
-}
-
 void blit_rows(Raster& r, FarPtr source, uint16_t rows, uint16_t bytes, int16_t dev_x,
                int16_t dev_y) {
   apply_draw_mode(r);
@@ -98,7 +94,7 @@ void draw_image_rel(Driver& d, ImageCall call, int16_t dx, int16_t dy) {
   const int32_t n = int32_t{call.rows} - top - bottom;
   if (left == 0 && right == 0) {
     if (n <= 0) return;
-    if (call.orientation != 0) transform_image(d, d.screen.work_buffer, call);
+    if (call.orientation != 0) transform_image(d.pc, d.screen.work_buffer, call);
     blit_rows(d, far_add(call.image, static_cast<uint16_t>(uint32_t{call.row_bytes} * top)),
               static_cast<uint16_t>(n), call.row_bytes, dev_x, dev_y);
     return;
@@ -109,7 +105,7 @@ void draw_image_rel(Driver& d, ImageCall call, int16_t dx, int16_t dy) {
   const int16_t skip_right = static_cast<int16_t>((int32_t{right} + 7) / 8);
   const int32_t bytes = int32_t{call.row_bytes} - skip_left - skip_right;
   if (bytes <= 0 || n <= 0) return;
-  if (call.orientation != 0) transform_image(d, d.screen.work_buffer, call);
+  if (call.orientation != 0) transform_image(d.pc, d.screen.work_buffer, call);
   const int16_t row_x = add16(dev_x, static_cast<int16_t>(8 * skip_left));
   // Only the rows that fall on the screen are visited.
   for (int32_t i = max<int32_t>(0, -int32_t{dev_y}); i < n && int32_t{dev_y} + i <= max_y; ++i) {

@@ -43,12 +43,10 @@ bool image_call_is_sound(const FarPtr& work_buffer, const ImageCall& call);
 // Builds the turned or mirrored image in the WorkBuffer and points the call
 // at it (offset 0, or offset 8,192 for orientation 6). Needs a call that
 // image_call_is_sound accepts, with an orientation from 1 to 7.
-void transform_image(Driver& d, const FarPtr& work_buffer, ImageCall& call);
+void transform_image(Pc& pc, const FarPtr& work_buffer, ImageCall& call);
 
 // The byte `offset` bytes on from p, the offset wrapping within p's segment.
 uint8_t read_image_byte(Pc& pc, FarPtr p, uint16_t offset);
-// The same for a caller that holds the raster layer's record or more.
-uint8_t read_image_byte(Raster& r, FarPtr p, uint16_t offset);
 
 // Writes `rows` rows of `bytes` image bytes, one after another from
 // `source`, the first byte's bit 7 at device pixel (dev_x, dev_y), each

@@ -1,6 +1,6 @@
 #include "driver/base/word.h"
-#include "driver/driver.h"
 #include "driver/interface/work_buffer.h"
+#include "driver/platform/pc.h"
 #include "driver/text/image.h"
 
 namespace egadrv {
@@ -28,7 +28,7 @@ uint8_t reversed_bits(uint8_t b) {
 // becomes a whole destination byte. Every destination byte takes its bits
 // from exactly one block, so writing it whole into the cleared area sets
 // the same bits as setting them one by one.
-void quarter_turn(Driver& d, FarPtr source, FarPtr turned, uint16_t w, uint16_t h,
+void quarter_turn(Pc& pc, FarPtr source, FarPtr turned, uint16_t w, uint16_t h,
                   uint16_t source_row_bytes, bool counterclockwise) {
   const uint16_t turned_row_bytes = static_cast<uint16_t>((h - 1) / 8 + 1);
   BitBlockTurn t;
@@ -50,7 +50,7 @@ void quarter_turn(Driver& d, FarPtr source, FarPtr turned, uint16_t w, uint16_t 
       t.source_offset = static_cast<uint16_t>(source.offset + first_row * source_row_bytes + c);
       t.target_offset = static_cast<uint16_t>(turned.offset + target_row * turned_row_bytes + b);
       t.target_rows = min<uint16_t>(8, static_cast<uint16_t>(w - first_column));
-      d.pc.far_turn_bit_block(t);
+      pc.far_turn_bit_block(t);
     }
   }
 }
@@ -58,8 +58,7 @@ void quarter_turn(Driver& d, FarPtr source, FarPtr turned, uint16_t w, uint16_t 
 // A half turn, a destination byte at a time: byte k of a turned row holds
 // source pixels p, p - 1, ..., p - 7 (p = w - 1 - 8k, those below 0 empty),
 // which lie in source bytes p / 8 - 1 and p / 8, reversed.
-void half_turn(Driver& d, FarPtr source, FarPtr turned, uint16_t w, uint16_t h,
-               uint16_t row_bytes) {
+void half_turn(Pc& pc, FarPtr source, FarPtr turned, uint16_t w, uint16_t h, uint16_t row_bytes) {
   for (uint16_t y = 0; y < h; ++y) {
     const uint16_t from = static_cast<uint16_t>(y * row_bytes);
     const uint16_t to = static_cast<uint16_t>((h - 1 - y) * row_bytes);
@@ -67,11 +66,11 @@ void half_turn(Driver& d, FarPtr source, FarPtr turned, uint16_t w, uint16_t h,
       const uint16_t p = static_cast<uint16_t>(w - 1 - 8 * k);
       const uint16_t q = static_cast<uint16_t>(p >> 3);
       const uint16_t high =
-          q > 0 ? read_image_byte(d, source, static_cast<uint16_t>(from + q - 1)) : 0;
+          q > 0 ? read_image_byte(pc, source, static_cast<uint16_t>(from + q - 1)) : 0;
       const uint16_t pair = static_cast<uint16_t>(
-          high << 8 | read_image_byte(d, source, static_cast<uint16_t>(from + q)));
+          high << 8 | read_image_byte(pc, source, static_cast<uint16_t>(from + q)));
       const FarPtr at = far_add(turned, static_cast<uint16_t>(to + k));
-      d.pc.poke8(at.segment, at.offset, reversed_bits(static_cast<uint8_t>(pair >> (7 - (p & 7)))));
+      pc.poke8(at.segment, at.offset, reversed_bits(static_cast<uint8_t>(pair >> (7 - (p & 7)))));
     }
   }
 }
@@ -98,7 +97,7 @@ bool image_call_is_sound(const FarPtr& work_buffer, const ImageCall& call) {
   return uint32_t{call.rows} * call.row_bytes <= uint32_t{work_buffer_bytes} - copy_start;
 }
 
-void transform_image(Driver& d, const FarPtr& work_buffer, ImageCall& call) {
+void transform_image(Pc& pc, const FarPtr& work_buffer, ImageCall& call) {
   const uint16_t w = static_cast<uint16_t>(call.last_column + 1);
   const uint16_t h = static_cast<uint16_t>(call.last_row + 1);
   const uint16_t source_row_bytes = static_cast<uint16_t>(call.last_column / 8 + 1);
@@ -112,8 +111,8 @@ void transform_image(Driver& d, const FarPtr& work_buffer, ImageCall& call) {
       const uint16_t to = static_cast<uint16_t>(y * source_row_bytes);
       for (uint16_t i = 0; i < source_row_bytes; ++i) {
         const FarPtr at = far_add(copy, static_cast<uint16_t>(to + i));
-        d.pc.poke8(at.segment, at.offset,
-                   read_image_byte(d, call.image, static_cast<uint16_t>(from + i)));
+        pc.poke8(at.segment, at.offset,
+                 read_image_byte(pc, call.image, static_cast<uint16_t>(from + i)));
       }
     }
     call.image = copy;
@@ -126,13 +125,13 @@ void transform_image(Driver& d, const FarPtr& work_buffer, ImageCall& call) {
   const uint16_t words = static_cast<uint16_t>((((area / 8) + 1) / 2) + 1);
   for (uint16_t i = 0; i < words; ++i) {
     const FarPtr at = far_add(turned, static_cast<uint16_t>(2 * i));
-    d.pc.poke16(at.segment, at.offset, 0);
+    pc.poke16(at.segment, at.offset, 0);
   }
 
   if (o == 2)
-    half_turn(d, call.image, turned, w, h, source_row_bytes);
+    half_turn(pc, call.image, turned, w, h, source_row_bytes);
   else
-    quarter_turn(d, call.image, turned, w, h, source_row_bytes, o == 1);
+    quarter_turn(pc, call.image, turned, w, h, source_row_bytes, o == 1);
   call.image = turned;
 }
 

@@ -20,7 +20,7 @@ constexpr int16_t stack_pitch = 10;
 // 16-bit range it wraps, and the stroke becomes some other line that the
 // clipper of line_rel deals with like any line. The work stays bounded by
 // the glyph's steps, and pen-up steps only move the current point.
-void draw_glyph(Driver& d, uint16_t entry, int16_t s) {
+void draw_glyph(Drawing& d, uint16_t entry, int16_t s) {
   const uint8_t* step = stroke_glyph(entry);
   for (; !is_glyph_end(step[0], step[1]); step += 2) {
     const StrokeStep st = decode_stroke_step(step[0], step[1]);
@@ -35,7 +35,7 @@ void draw_glyph(Driver& d, uint16_t entry, int16_t s) {
 }
 
 // One character from its start point Q, the current point.
-void draw_stroke_char(Driver& d, uint8_t ch, int16_t s) {
+void draw_stroke_char(Drawing& d, TextState& text, uint8_t ch, int16_t s) {
   if ((ch & 0x80) != 0) {
     const int16_t qx = d.draw.current_x;
     const int16_t qy = d.draw.current_y;
@@ -45,8 +45,8 @@ void draw_stroke_char(Driver& d, uint8_t ch, int16_t s) {
   }
   const uint8_t code = static_cast<uint8_t>(ch & 0x7F);
   uint16_t entry = code;
-  if (d.text.alt_glyph_pending != 0) {
-    d.text.alt_glyph_pending = 0;
+  if (text.alt_glyph_pending != 0) {
+    text.alt_glyph_pending = 0;
     if (code < stroke_alternate_codes) entry = static_cast<uint16_t>(stroke_alternate_base + code);
   }
   draw_glyph(d, entry, s);
@@ -58,19 +58,19 @@ void draw_stroke_char(Driver& d, uint8_t ch, int16_t s) {
 // characters (0x00, and 0x7F with a bar). A marker that no stroke text
 // follows stays pending through any other slot until the next stroke text
 // uses it up or clears it; a second marker before then changes nothing.
-bool is_alt_glyph_marker(Driver& d, CountedText text) {
-  return text_byte(d, text, 0) == 0 && text_byte(d, text, 1) == alt_glyph_marker_byte;
+bool is_alt_glyph_marker(Pc& pc, CountedText text) {
+  return text_byte(pc, text, 0) == 0 && text_byte(pc, text, 1) == alt_glyph_marker_byte;
 }
 
-bool uses_bitmap_font(Driver& d, CountedText text, int16_t scale) {
+bool uses_bitmap_font(Drawing& d, CountedText text, int16_t scale) {
   if (scale != 1 || d.draw.zoom != 1) return false;
-  return !(text_byte(d, text, 0) == 1 && text_byte(d, text, 1) <= 0x20);
+  return !(text_byte(d.pc, text, 0) == 1 && text_byte(d.pc, text, 1) <= 0x20);
 }
 
 void draw_stroke_string(Driver& d, CountedText text, int16_t scale) {
   const int16_t x0 = d.draw.current_x;
   const int16_t y0 = d.draw.current_y;
-  const uint8_t count = text_byte(d, text, 0);
+  const uint8_t count = text_byte(d.pc, text, 0);
   if (count != 0 && scale != 0) {
     // scale -32768 gives s = 0x8000 in 16 bits, as its negation does.
     const int16_t s = scale < 0 ? neg16(scale) : scale;
@@ -85,7 +85,7 @@ void draw_stroke_string(Driver& d, CountedText text, int16_t scale) {
     }
     for (uint16_t i = 1; i <= count; ++i) {
       move_rel(d, ax, ay);
-      draw_stroke_char(d, text_byte(d, text, static_cast<uint8_t>(i)), s);
+      draw_stroke_char(d, d.text, text_byte(d.pc, text, static_cast<uint8_t>(i)), s);
     }
   }
   move_to(d, x0, y0);
@@ -93,7 +93,7 @@ void draw_stroke_string(Driver& d, CountedText text, int16_t scale) {
 }
 
 void draw_counted_stroke_text(Driver& d, CountedText text, int16_t x, int16_t y, int16_t scale) {
-  if (is_alt_glyph_marker(d, text)) {
+  if (is_alt_glyph_marker(d.pc, text)) {
     d.text.alt_glyph_pending = 1;
     return;
   }

@@ -7,21 +7,24 @@
 
 namespace egadrv {
 
+class Pc;
+struct Drawing;
 struct Driver;
 
 // The alternate-glyph marker: a CountedString of count 0 whose next byte
 // is 0xFF.
 inline constexpr uint8_t alt_glyph_marker_byte = 0xFF;
-bool is_alt_glyph_marker(Driver& d, CountedText text);
+bool is_alt_glyph_marker(Pc& pc, CountedText text);
 
 // Text at scale 1 and zoom 1 goes to the bitmap font, unless it is a single
 // character of 0x20 or less (unsigned, so a byte with bit 7 set counts as
 // above).
-bool uses_bitmap_font(Driver& d, CountedText text, int16_t scale);
+bool uses_bitmap_font(Drawing& d, CountedText text, int16_t scale);
 
 // Draws a CountedString from the current point with the stroke font, every
 // step multiplied by |scale|; scale < 0 stacks the characters downward. The
 // current point ends where it started and alt_glyph_pending is cleared.
+// The whole Driver: the Drawing and the TextState as two arguments cost image bytes at every call.
 void draw_stroke_string(Driver& d, CountedText text, int16_t scale);
 
 // The stroke-text slots: zero-terminated host text goes through the

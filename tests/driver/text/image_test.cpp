@@ -127,7 +127,7 @@ TEST(TransformImage, LeavesTheReversedRowsAtTheUpperHalfAndTheTurnAtTheStart) {
   // Orientation 6 is the reversed copy itself: the start stays as it was.
   ImageFixture six;
   ImageCall call{six.put(source), 5, 2, 10, 4, 6};
-  transform_image(six.d, six.d.screen.work_buffer, call);
+  transform_image(six.d.pc, six.d.screen.work_buffer, call);
   EXPECT_EQ(call.image, (FarPtr{0x2000, six.work_segment()}));
   EXPECT_EQ(six.work_bytes(0x2000, 10), reversed);
   EXPECT_TRUE(six.work_untouched(0, 0x2000));
@@ -136,7 +136,7 @@ TEST(TransformImage, LeavesTheReversedRowsAtTheUpperHalfAndTheTurnAtTheStart) {
   // Orientation 4 turns that copy by half: the mirror lands at offset 0.
   ImageFixture four;
   call = ImageCall{four.put(source), 5, 2, 10, 4, 4};
-  transform_image(four.d, four.d.screen.work_buffer, call);
+  transform_image(four.d.pc, four.d.screen.work_buffer, call);
   EXPECT_EQ(call.image, (FarPtr{0, four.work_segment()}));
   EXPECT_EQ(four.work_bytes(0x2000, 10), reversed);
   EXPECT_EQ(four.work_bytes(0, 10),
@@ -147,7 +147,7 @@ TEST(TransformImage, LeavesTheReversedRowsAtTheUpperHalfAndTheTurnAtTheStart) {
   // Orientation 1 straight from the host's image: nothing at the upper half.
   ImageFixture one;
   call = ImageCall{one.put(source), 11, 1, 10, 4, 1};
-  transform_image(one.d, one.d.screen.work_buffer, call);
+  transform_image(one.d.pc, one.d.screen.work_buffer, call);
   EXPECT_EQ(call.image, (FarPtr{0, one.work_segment()}));
   EXPECT_TRUE(one.work_untouched(0x2000));
 }
@@ -164,7 +164,7 @@ TEST(TransformImage, ClearsTheWordsTheSizeAsks) {
     const uint32_t source_bytes = uint32_t(c.last_row + 1) * (c.last_column / 8 + 1);
     ImageCall call{
         f.put(std::vector<uint8_t>(source_bytes, 0)), 1, 1, c.last_column, c.last_row, 2};
-    transform_image(f.d, f.d.screen.work_buffer, call);
+    transform_image(f.d.pc, f.d.screen.work_buffer, call);
     EXPECT_EQ(f.work_bytes(0, c.cleared_bytes), std::vector<uint8_t>(c.cleared_bytes, 0));
     EXPECT_EQ(f.work(c.cleared_bytes), 0xEE);
     EXPECT_TRUE(f.work_untouched(0x2000));
@@ -182,7 +182,7 @@ TEST(TransformImage, KeepsTheLargestImageInsideTheWorkBuffer) {
     SCOPED_TRACE(int(o));
     ImageCall call{image, side, row_bytes, side - 1, side - 1, o};
     ASSERT_TRUE(image_call_is_sound(f.d.screen.work_buffer, call));
-    transform_image(f.d, f.d.screen.work_buffer, call);
+    transform_image(f.d.pc, f.d.screen.work_buffer, call);
     EXPECT_TRUE(f.only_work_buffer_changed(before));  // nothing past the buffer's end
   }
   EXPECT_TRUE(f.work_untouched(8130, 0x2000));  // nor past the cleared first half
