@@ -94,7 +94,7 @@ void outline(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, int16_t r,
 }
 
 // The scan line world row y lands on, or -1 outside the clip window.
-int32_t scan_line_of(Driver& d, int16_t y) {
+int32_t scan_line_of(Drawing& d, int16_t y) {
   const DrawState& s = d.draw;
   if (y < s.clip_ymin || y > s.clip_ymax) return -1;
   return zoom_lookup(d, static_cast<uint16_t>(y - s.clip_ymin));
@@ -103,7 +103,7 @@ int32_t scan_line_of(Driver& d, int16_t y) {
 // Whether the disc row `t` units from the centre row `y` (below it, or above
 // it) is the one nearest the centre on its scan line: the widest there,
 // whose mapped extent holds those of the others.
-bool widest_on_its_scan_line(Driver& d, int16_t y, int16_t t, bool below) {
+bool widest_on_its_scan_line(Drawing& d, int16_t y, int16_t t, bool below) {
   if (t == 0) return true;
   const int16_t row = add16(y, below ? t : static_cast<int16_t>(-t));
   const int16_t nearer = add16(row, below ? static_cast<int16_t>(-1) : 1);
@@ -123,7 +123,7 @@ struct FillRows {
 };
 
 // Rows y + t and y - t of a disc centred on (x, y), each from x - s to x + s.
-void fill_row_pair(Driver& d, int16_t x, int16_t y, int16_t s, int16_t t, FillRows& fill) {
+void fill_row_pair(Drawing& d, int16_t x, int16_t y, int16_t s, int16_t t, FillRows& fill) {
   const int16_t left = add16(x, static_cast<int16_t>(-s)), right = add16(x, s);
   const int16_t below = add16(y, t), above = add16(y, static_cast<int16_t>(-t));
   if (fill.table != nullptr) {
@@ -155,7 +155,7 @@ void filled_circle(Driver& d, int16_t x, int16_t y, int16_t r) {
   if (fill.one_per_scan_line) {
     rows = span_table(d, d.screen.work_buffer);
     if (rows.segment != 0) {
-      span_clear(d, rows);
+      span_clear(d.pc, rows);
       fill.table = &rows;
     }
   }

@@ -19,12 +19,12 @@ uint16_t world_row_at(int16_t j) {
   return static_cast<uint16_t>(span_world_rows_base + 2 * j);
 }
 
-void write_word(Driver& d, const SpanTable& t, uint16_t at, int16_t v) {
-  d.pc.poke16(t.segment, at, static_cast<uint16_t>(v));
+void write_word(Pc& pc, const SpanTable& t, uint16_t at, int16_t v) {
+  pc.poke16(t.segment, at, static_cast<uint16_t>(v));
 }
 
 // Entry of world row y, or -1 when the table does not hold that row.
-int16_t entry_of(Driver& d, const SpanTable& t, int16_t y) {
+int16_t entry_of(Drawing& d, const SpanTable& t, int16_t y) {
   int32_t j;
   if (!t.device_rows) {
     j = y - t.first_row;
@@ -53,7 +53,7 @@ int32_t interpolate(uint32_t t, int32_t delta, uint32_t n) {
 // The world row that entry j stands for when the table is drawn through `line`.
 // At other divisors the row word is read as the low half of a pair: one far
 // access rather than two.
-int16_t row_of(Driver& d, const SpanTable& t, int16_t j) {
+int16_t row_of(Drawing& d, const SpanTable& t, int16_t j) {
   if (t.device_rows)
     return static_cast<int16_t>(d.pc.far_read_word_pair(t.segment, world_row_at(j)));
   return static_cast<int16_t>(t.first_row + j);
@@ -61,9 +61,9 @@ int16_t row_of(Driver& d, const SpanTable& t, int16_t j) {
 
 // Widens entry j to [from, to] and counts it among the entries in use; at
 // divisors other than 1 an entry that was empty also remembers world row y.
-void widen_entry(Driver& d, SpanTable& t, int16_t j, int16_t y, int16_t from, int16_t to) {
+void widen_entry(Drawing& d, SpanTable& t, int16_t j, int16_t y, int16_t from, int16_t to) {
   if (d.pc.far_widen_word_pair(t.segment, left_at(j), from, to) && t.device_rows)
-    write_word(d, t, world_row_at(j), y);
+    write_word(d.pc, t, world_row_at(j), y);
   if (j < t.used_first) t.used_first = j;
   if (j > t.used_last) t.used_last = j;
 }
@@ -122,9 +122,9 @@ SpanTable span_table(Driver& d, const FarPtr& work_buffer) {
   return t;
 }
 
-void span_clear(Driver& d, SpanTable& t) {
-  d.pc.far_fill_word_pairs(t.segment, 0, static_cast<uint16_t>(t.row_count), t.empty_left,
-                           t.empty_right);
+void span_clear(Pc& pc, SpanTable& t) {
+  pc.far_fill_word_pairs(t.segment, 0, static_cast<uint16_t>(t.row_count), t.empty_left,
+                         t.empty_right);
   t.used_first = span_max_rows;
   t.used_last = -1;
 }
@@ -142,12 +142,12 @@ void span_mark_used(SpanTable& t, int32_t first, int32_t last) {
 // lying wholly outside it would keep an extent reaching back to the window
 // edge, which the scan-line fill, cut at the screen and not at the window,
 // would then draw.
-void span_add_run(Driver& d, SpanTable& t, int16_t y, int16_t from, int16_t to) {
+void span_add_run(Drawing& d, SpanTable& t, int16_t y, int16_t from, int16_t to) {
   const int16_t j = entry_of(d, t, y);
   if (j >= 0) widen_entry(d, t, j, y, from, to);
 }
 
-void span_add_segment(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void span_add_segment(Drawing& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const int32_t ax = abs32(int32_t{x2} - x1);
   const int32_t ay = abs32(int32_t{y2} - y1);
   if (ax <= ay) {
@@ -185,7 +185,7 @@ void span_add_segment(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x
   }
 }
 
-void span_add_line(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void span_add_line(Drawing& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const int32_t ax = abs32(int32_t{x2} - x1);
   const int32_t ay = abs32(int32_t{y2} - y1);
   if (ax > ay) {
@@ -243,7 +243,7 @@ void span_add_line(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, 
 // entries only for a window that holds points) keeps its ends in order, so
 // both cuts are one: to the placed window's columns on the screen, lo..hi.
 // The mapping's stop at 32767 never shows, as that lies beyond the screen.
-void span_fill_world(Driver& d, const SpanTable& t) {
+void span_fill_world(Drawing& d, const SpanTable& t) {
   const DrawState& s = d.draw;
   const int32_t shift = int32_t{s.origin_x} - s.clip_xmin;
   const int32_t lo = s.origin_x > 0 ? s.origin_x : 0;
@@ -270,7 +270,7 @@ void span_fill_world(Driver& d, const SpanTable& t) {
 // the window; the columns are computed without wrap-around. At other
 // divisors the rows are mapped as the lines around the shape are: through
 // `line`, cut at the window.
-void span_fill_device(Driver& d, const SpanTable& t) {
+void span_fill_device(Drawing& d, const SpanTable& t) {
   if (t.device_rows) {
     span_fill_world(d, t);
     return;

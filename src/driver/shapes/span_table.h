@@ -6,6 +6,8 @@
 
 namespace egadrv {
 
+class Pc;
+struct Drawing;
 struct Driver;
 struct DrawState;
 
@@ -39,25 +41,26 @@ struct SpanTable {
 int32_t span_last_row(const DrawState& s);
 int16_t span_row_count(Driver& d, const FarPtr& work_buffer);
 // The table for the drawing state in the WorkBuffer at `work_buffer`.
+// The whole Driver: on the Drawing alone the table's setup costs image bytes and instructions.
 SpanTable span_table(Driver& d, const FarPtr& work_buffer);
 
-void span_clear(Driver& d, SpanTable& t);
+void span_clear(Pc& pc, SpanTable& t);
 // At divisor 1, after entries first..last (either end possibly outside the
 // table; none when first > last) were widened directly: counts those the table
 // holds among the entries in use.
 void span_mark_used(SpanTable& t, int32_t first, int32_t last);
 // The points (from, y) .. (to, y), from <= to, each as a run of one.
-void span_add_run(Driver& d, SpanTable& t, int16_t y, int16_t from, int16_t to);
-[[gnu::always_inline]] inline void span_add_point(Driver& d, SpanTable& t, int16_t x, int16_t y) {
+void span_add_run(Drawing& d, SpanTable& t, int16_t y, int16_t from, int16_t to);
+[[gnu::always_inline]] inline void span_add_point(Drawing& d, SpanTable& t, int16_t x, int16_t y) {
   span_add_run(d, t, y, x, x);
 }
 // A straight edge by interpolation, rounding each coordinate.
-void span_add_segment(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void span_add_segment(Drawing& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // A straight edge by the Bresenham walk.
-void span_add_line(Driver& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void span_add_line(Drawing& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Draw every non-empty row: through `line` in world coordinates, or straight
 // onto the scan lines, cut at the screen's edges.
-void span_fill_world(Driver& d, const SpanTable& t);
-void span_fill_device(Driver& d, const SpanTable& t);
+void span_fill_world(Drawing& d, const SpanTable& t);
+void span_fill_device(Drawing& d, const SpanTable& t);
 
 }  // namespace egadrv

@@ -24,7 +24,7 @@ WordPoint on_ray(int16_t dy, int16_t rho, uint16_t length, bool left) {
   return {circle_x(rho, y, left), y};
 }
 
-void add_edge(Driver& d, SpanTable& t, int16_t cx, int16_t cy, WordPoint a, WordPoint b) {
+void add_edge(Drawing& d, SpanTable& t, int16_t cx, int16_t cy, WordPoint a, WordPoint b) {
   span_add_segment(d, t, add16(cx, a.x), add16(cy, a.y), add16(cx, b.x), add16(cy, b.y));
 }
 
@@ -47,7 +47,7 @@ int16_t scale_to_radius(int16_t v, int16_t rho, uint16_t length) {
   return v < 0 ? neg16(scaled) : scaled;
 }
 
-void span_add_circle(Driver& d, SpanTable& t, int16_t cx, int16_t cy, int16_t rho, int16_t ya,
+void span_add_circle(Drawing& d, SpanTable& t, int16_t cx, int16_t cy, int16_t rho, int16_t ya,
                      int16_t yb, bool left) {
   int32_t from = ya < yb ? ya : yb;
   int32_t to = ya < yb ? yb : ya;
@@ -135,7 +135,7 @@ void thick_arc(Driver& d, int16_t cx, int16_t cy, int16_t x1, int16_t y1, int16_
   const WordPoint o1 = on_ray(static_cast<int16_t>(dy1), big, l1, left);
   const WordPoint o2 = on_ray(static_cast<int16_t>(dy2), big, l2, left);
 
-  span_clear(d, t);
+  span_clear(d.pc, t);
   add_edge(d, t, cx, cy, i1, o1);
   add_edge(d, t, cx, cy, i2, o2);
   span_add_circle(d, t, cx, cy, r, i1.y, i2.y, left);

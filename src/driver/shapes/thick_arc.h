@@ -4,6 +4,7 @@
 
 namespace egadrv {
 
+struct Drawing;
 struct Driver;
 struct SpanTable;
 
@@ -14,7 +15,7 @@ uint32_t round_sqrt(uint32_t n);
 int16_t scale_to_radius(int16_t v, int16_t rho, uint16_t length);
 // The arc of the circle of radius rho around (cx, cy) between heights ya
 // and yb (relative to the centre), on the left or the right half.
-void span_add_circle(Driver& d, SpanTable& t, int16_t cx, int16_t cy, int16_t rho, int16_t ya,
+void span_add_circle(Drawing& d, SpanTable& t, int16_t cx, int16_t cy, int16_t rho, int16_t ya,
                      int16_t yb, bool left);
 
 // The ring sector between radius r and r + (width | 1) - 1 around (cx, cy),

@@ -20,7 +20,7 @@ uint32_t rounded_quotient(uint32_t p, uint32_t q) {
   return p / q + (2 * (p % q) >= q ? 1u : 0u);
 }
 
-void line_between(Driver& d, WordPoint a, WordPoint b) {
+void line_between(Drawing& d, WordPoint a, WordPoint b) {
   line(d, a.x, a.y, b.x, b.y);
 }
 
@@ -28,7 +28,7 @@ void line_between(Driver& d, WordPoint a, WordPoint b) {
 // offset; lines 1 and 3 are moved one unit back toward it and reach one
 // diagonal step further, covering what two 45-degree lines one step apart
 // leave open.
-void diagonal_bundle(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+void diagonal_bundle(Drawing& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                      const TrackGeometry& g) {
   const int16_t sx = static_cast<int16_t>(-sign16(g.ox));
   const int16_t sy = static_cast<int16_t>(-sign16(g.oy));
@@ -48,7 +48,7 @@ void diagonal_bundle(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
 
 void span_body(Driver& d, const TrackGeometry& g) {
   SpanTable t = span_table(d, d.screen.work_buffer);
-  span_clear(d, t);
+  span_clear(d.pc, t);
   span_add_line(d, t, g.p1.x, g.p1.y, g.p3.x, g.p3.y);
   span_add_line(d, t, g.p1.x, g.p1.y, g.p2.x, g.p2.y);
   span_add_line(d, t, g.p2.x, g.p2.y, g.p4.x, g.p4.y);

@@ -92,7 +92,7 @@ TEST_F(SpanTableTest, ClearWritesTheEmptyValuesAndNothingMore) {
   window(-20, 100, 300, 109);
   SpanTable t = span_table(d, d.screen.work_buffer);
   ASSERT_EQ(t.row_count, 10);
-  span_clear(d, t);
+  span_clear(d.pc, t);
   for (uint16_t j = 0; j < 10; ++j) {
     EXPECT_EQ(word(static_cast<uint16_t>(4 * j)), 302);
     EXPECT_EQ(word(static_cast<uint16_t>(4 * j + 2)), -22);
@@ -103,7 +103,7 @@ TEST_F(SpanTableTest, ClearWritesTheEmptyValuesAndNothingMore) {
   // At the ends of the coordinate range the empty values stay empty.
   window(-32768, 0, 32767, 9);
   SpanTable full = span_table(d, d.screen.work_buffer);
-  span_clear(d, full);
+  span_clear(d.pc, full);
   EXPECT_EQ(word(0), 32767);
   EXPECT_EQ(word(2), -32768);
   EXPECT_TRUE(rows(full).empty());
@@ -138,7 +138,7 @@ TEST_F(SpanTableTest, EdgeWalkers) {
   };
   for (const WalkCase& c : cases) {
     SpanTable t = span_table(d, d.screen.work_buffer);
-    span_clear(d, t);
+    span_clear(d.pc, t);
     const int16_t x1 = static_cast<int16_t>(c.x1), y1 = static_cast<int16_t>(c.y1);
     const int16_t x2 = static_cast<int16_t>(c.x2), y2 = static_cast<int16_t>(c.y2);
     if (c.bresenham)
@@ -153,7 +153,7 @@ TEST_F(SpanTableTest, EdgeWalkers) {
 TEST_F(SpanTableTest, PointsWidenTheirRowsOnlyWithinTheTable) {
   window(0, 0, 100, 400);
   SpanTable t = span_table(d, d.screen.work_buffer);
-  span_clear(d, t);
+  span_clear(d.pc, t);
   span_add_point(d, t, 40, 10);  // one point: a one-pixel span
   span_add_point(d, t, 7, 20);
   span_add_point(d, t, 9, 20);
@@ -172,7 +172,7 @@ TEST_F(SpanTableTest, PointsWidenTheirRowsOnlyWithinTheTable) {
 TEST_F(SpanTableTest, WalksAcrossTheWholeCoordinateRange) {
   window(0, 0, 639, 349);
   SpanTable t = span_table(d, d.screen.work_buffer);
-  span_clear(d, t);
+  span_clear(d.pc, t);
   span_add_segment(d, t, -32768, -32768, 32767, 32767);
   span_add_line(d, t, 32767, -32768, -32768, 32767);
   const Extents got = rows(t);
@@ -185,7 +185,7 @@ TEST_F(SpanTableTest, WalksAcrossTheWholeCoordinateRange) {
 TEST_F(SpanTableTest, DeviceFillIsCutAtTheScreen) {
   window(0, 0, 639, 349);
   SpanTable t = span_table(d, d.screen.work_buffer);
-  span_clear(d, t);
+  span_clear(d.pc, t);
   span_add_point(d, t, -5, 10);
   span_add_point(d, t, 700, 10);
   span_add_point(d, t, 650, 11);
@@ -205,7 +205,7 @@ TEST_F(SpanTableTest, DeviceFillIsCutAtTheScreen) {
 TEST_F(SpanTableTest, EmptyTableDrawsNothing) {
   window(-32768, -32768, 32767, 32767);
   SpanTable t = span_table(d, d.screen.work_buffer);
-  span_clear(d, t);
+  span_clear(d.pc, t);
   span_fill_device(d, t);
   span_fill_world(d, t);
   for (uint16_t o = 0; o < 28000; ++o)
