@@ -6,6 +6,7 @@
 
 #include "ega/registers.h"
 #include "host/x86_cpu.h"
+#include "workloads/fnv1a.h"
 
 namespace egadrv::bench {
 namespace {
@@ -240,19 +241,6 @@ std::vector<NamedWorkload> build_catalogue() {
   add("no_op", "1,000 no_op calls", no_ops);
   return all;
 }
-
-class Fnv1a {
- public:
-  void add(uint8_t byte) { hash_ = (hash_ ^ byte) * 0x100000001b3u; }
-  void add16(uint16_t word) {
-    add(uint8_t(word));
-    add(uint8_t(word >> 8));
-  }
-  uint64_t value() const { return hash_; }
-
- private:
-  uint64_t hash_ = 0xcbf29ce484222325u;
-};
 
 void count_trace(const pcmodel::Trace& trace, WorkloadRun& run) {
   Fnv1a video, all;

@@ -8,6 +8,7 @@
 #include "driver/text/bitmap_font.h"
 #include "host/host.h"
 #include "host/x86_cpu.h"
+#include "workloads/fnv1a.h"
 #include "workloads/workload_catalogue.h"
 
 namespace egadrv::bench {
@@ -36,22 +37,9 @@ const NamedWorkload& catalogue_entry(Workload w) {
   return workload_named("no_op");
 }
 
-class AccessHash {
- public:
-  void add(uint8_t byte) { hash_ = (hash_ ^ byte) * 0x100000001b3u; }
-  void add16(uint16_t word) {
-    add(uint8_t(word));
-    add(uint8_t(word >> 8));
-  }
-  uint64_t value() const { return hash_; }
-
- private:
-  uint64_t hash_ = 0xcbf29ce484222325u;
-};
-
 // The hash and number of the video accesses in the trace.
 void count_accesses(const pcmodel::Trace& trace, WorkloadCount& count) {
-  AccessHash hash;
+  Fnv1a hash;
   for (const TraceEvent& e : trace.events()) {
     if (e.kind == TraceEvent::Kind::vram_read) {
       hash.add('r');
