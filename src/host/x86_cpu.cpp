@@ -76,15 +76,15 @@ void X86Cpu::far_call(uint16_t cs, uint16_t ip, Registers& regs) {
                        : err == UC_ERR_READ_UNMAPPED  ? "read memory the PC does not have"
                        : err == UC_ERR_WRITE_UNMAPPED ? "wrote memory the PC does not have"
                                                       : uc_strerror(err);
-    throw CpuFault(std::string(what) + " at " + where(end_cs, end_ip));
+    throw CpuFault(std::string(what) + " at " + far_address_text(end_cs, end_ip));
   }
   if (end_cs != kReturnSegment || end_ip != kReturnOffset) {
     if (halted_at(end_cs, end_ip))
-      throw CpuFault("HLT at " + where(end_cs, static_cast<uint16_t>(end_ip - 1)) +
+      throw CpuFault("HLT at " + far_address_text(end_cs, static_cast<uint16_t>(end_ip - 1)) +
                      ": the code halted instead of returning");
-    throw CpuFault("code called at " + where(cs, ip) + " did not return within " +
+    throw CpuFault("code called at " + far_address_text(cs, ip) + " did not return within " +
                    std::to_string(instruction_limit_) + " instructions (stopped at " +
-                   where(end_cs, end_ip) + ")");
+                   far_address_text(end_cs, end_ip) + ")");
   }
 
   store_registers(regs);

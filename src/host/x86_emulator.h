@@ -32,14 +32,6 @@ inline uint16_t offset_in(uint16_t segment, uint64_t address) {
   return static_cast<uint16_t>(address - (uint32_t{segment} << 4));
 }
 
-// The names the fault messages use for the host's formats.
-inline std::string where(uint16_t cs, uint16_t ip) {
-  return far_address_text(cs, ip);
-}
-inline std::string hex2(unsigned value) {
-  return hex_h(value & 0xFF, 2);
-}
-
 inline void check(uc_err err, const char* what) {
   if (err != UC_ERR_OK) throw CpuFault(std::string(what) + ": " + uc_strerror(err));
 }

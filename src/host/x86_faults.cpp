@@ -44,7 +44,7 @@ bool X86Cpu::service_allowed(uint32_t& calls, const char* what) {
   if (++calls > kServiceLimit) {
     const auto at = static_cast<uint16_t>(reg16(UC_X86_REG_IP) - 2);
     fault("more than " + std::to_string(kServiceLimit) + " " + what +
-          " calls in one call (int at " + where(reg16(UC_X86_REG_CS), at) + ")");
+          " calls in one call (int at " + far_address_text(reg16(UC_X86_REG_CS), at) + ")");
     return false;
   }
   if (machine_.logs_full()) {

@@ -50,7 +50,8 @@ void X86Cpu::Hooks::port_out(uc_engine*, uint32_t port, int size, uint32_t value
         cpu.machine_.adapter.out(static_cast<uint16_t>(port + i),
                                  static_cast<uint8_t>(value >> (8 * i)));
     } catch (const pcmodel::PortError& e) {
-      cpu.fault(e.what() + (" at " + where(cpu.reg16(UC_X86_REG_CS), cpu.reg16(UC_X86_REG_IP))));
+      cpu.fault(e.what() +
+                (" at " + far_address_text(cpu.reg16(UC_X86_REG_CS), cpu.reg16(UC_X86_REG_IP))));
       return;
     }
     cpu.check_trace();
@@ -64,7 +65,8 @@ uint32_t X86Cpu::Hooks::port_in(uc_engine*, uint32_t port, int size, void* user)
       for (int i = 0; i < size; ++i)
         value |= uint32_t{cpu.machine_.adapter.in(static_cast<uint16_t>(port + i))} << (8 * i);
     } catch (const pcmodel::PortError& e) {
-      cpu.fault(e.what() + (" at " + where(cpu.reg16(UC_X86_REG_CS), cpu.reg16(UC_X86_REG_IP))));
+      cpu.fault(e.what() +
+                (" at " + far_address_text(cpu.reg16(UC_X86_REG_CS), cpu.reg16(UC_X86_REG_IP))));
       return;
     }
     cpu.check_trace();
@@ -88,10 +90,11 @@ void X86Cpu::Hooks::interrupt(uc_engine*, uint32_t vector, void* user) {
     } else if (int_instruction && vector == bios_video_interrupt) {
       cpu.bios_service();
     } else if (int_instruction) {
-      cpu.fault("int " + hex2(vector) + " at " + where(cs, int_ip) + ": not a service of this PC");
+      cpu.fault("int " + hex_h(vector & 0xFF, 2) + " at " + far_address_text(cs, int_ip) +
+                ": not a service of this PC");
     } else {
       cpu.fault(std::string(exception_name(vector)) + " (exception " + std::to_string(vector) +
-                ") at " + where(cs, ip));
+                ") at " + far_address_text(cs, ip));
     }
   });
 }
@@ -113,7 +116,7 @@ void X86Cpu::Hooks::block(uc_engine* uc, uint64_t address, uint32_t size, void* 
   guarded(user, [&](X86Cpu& cpu) {
     const uint16_t cs = cpu.reg16(UC_X86_REG_CS);
     const uint64_t outside = address >= begin && address < end ? end : address;
-    cpu.fault("jumped outside the image, to " + where(cs, offset_in(cs, outside)));
+    cpu.fault("jumped outside the image, to " + far_address_text(cs, offset_in(cs, outside)));
   });
 }
 

@@ -17,8 +17,8 @@ constexpr uint16_t kCarryFlag = 0x0001;
 // A function of int 10h or 21h that this PC does not serve, called by the
 // two-byte int instruction that just ran.
 void X86Cpu::unknown_service(const char* interrupt, uint8_t function) {
-  fault(std::string("int ") + interrupt + " function " + hex2(function) + " at " +
-        where(reg16(UC_X86_REG_CS), static_cast<uint16_t>(reg16(UC_X86_REG_IP) - 2)) +
+  fault(std::string("int ") + interrupt + " function " + hex_h(function, 2) + " at " +
+        far_address_text(reg16(UC_X86_REG_CS), static_cast<uint16_t>(reg16(UC_X86_REG_IP) - 2)) +
         ": not a service of this PC");
 }
 
