@@ -35,6 +35,13 @@ namespace {
 constinit Pc pc;
 constinit Driver driver{pc};
 
+}  // namespace
+
+// Past the load module's end (src/image/image.ld): the file does not carry it.
+[[gnu::section(".image.scratch")]] constinit TextBuffer TextState::buffer;
+
+namespace {
+
 // The notice driver_init prints, in its 80-byte place in the code segment.
 [[gnu::used, gnu::section(".image.notice")]] constinit const FixedText<80> notice =
     fixed_text<80>(sign_on_notice);
