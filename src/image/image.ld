@@ -1,9 +1,9 @@
 /* The genuine image: one segment, its load module starting at offset 0.
    Code, constants, the driver's state and its private stack all lie in it,
    so CS = DS = SS inside the driver. The output sections follow each other
-   without gaps; only .text holds code. The private stack lies past the end
-   of the load module: the file does not carry it, its MZ header asks for
-   the paragraphs it needs beyond the module. */
+   without gaps; only .text holds code. The text buffer and the private
+   stack lie past the end of the load module: the file does not carry them,
+   its MZ header asks for the paragraphs they need beyond the module. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(image_start)
@@ -31,6 +31,7 @@ SECTIONS
     *(.bss .bss.* COMMON)
     image_module_end = .;
   } =0
+  .scratch (NOLOAD) : { *(.image.scratch) }
   .stack (NOLOAD) : {
     . = ALIGN(16);
     image_stack_bottom = .;

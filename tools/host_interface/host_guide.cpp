@@ -105,8 +105,8 @@ slots (`save_screen_area`, `capture_rows`) take pixels directly.
 The driver takes memory from DOS twice:
 
 - **Its image's block**, the paragraphs the MZ header gives (load module
-  plus minimum allocation, the latter its private stack of PRIVATE_BYTES
-  bytes).
+  plus minimum allocation, the latter its text buffer of 256 bytes
+  and its private stack of PRIVATE_BYTES bytes).
 - **Its two buffers**, taken by `open_display` (or `acquire_buffers`) and
   given back by `close_display` (or `release_buffers`): the WorkBuffer of
   WORK_BUFFER paragraphs (16 KiB) and, unless `max_zoom` is 1, a zoom table of

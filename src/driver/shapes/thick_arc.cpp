@@ -49,46 +49,35 @@ int16_t scale_to_radius(int16_t v, int16_t rho, uint16_t length) {
 
 void span_add_circle(Drawing& d, SpanTable& t, int16_t cx, int16_t cy, int16_t rho, int16_t ya,
                      int16_t yb, bool left) {
-  int32_t from = ya < yb ? ya : yb;
-  int32_t to = ya < yb ? yb : ya;
-  // Rows outside the window never reach the table: their roots are skipped.
-  if (from < int32_t{d.draw.clip_ymin} - cy) from = int32_t{d.draw.clip_ymin} - cy;
-  if (to > int32_t{d.draw.clip_ymax} - cy) to = int32_t{d.draw.clip_ymax} - cy;
-  // At divisor 1 nor do those the table has no entry for, off the screen.
-  if (!t.device_rows) {
-    if (from < t.first_row - cy) from = t.first_row - cy;
-    if (to > t.first_row + t.row_count - 1 - cy) to = t.first_row + t.row_count - 1 - cy;
-  }
-  // round_sqrt's answer is the one g >= 1 with g * g - g <= n < g * g + g
-  // (a test holds it so over the radii a sector can have). From one row to
-  // the next it moves by a step or two, so after the first row's root each
-  // is found by stepping the last one until it meets that condition.
+  // Rows outside the window never reach the table, nor at divisor 1 those it
+  // has no entry for (off the screen; the entries lie within the window's
+  // rows): their roots are skipped.
+  const bool device = t.device_rows;
+  const int32_t top = device ? d.draw.clip_ymin : t.first_row;
+  const int32_t bottom = device ? d.draw.clip_ymax : t.first_row + t.row_count - 1;
+  const int32_t from = max<int32_t>(ya < yb ? ya : yb, top - cy);
+  const int32_t to = min<int32_t>(ya < yb ? yb : ya, bottom - cy);
+  if (from > to) return;
+  // The rays' heights are scaled to rho: every row lies within it.
   //
   // At divisor 1 row cy + y is entry j, one on per row: each point widens
   // its entry directly, and the entries reached are counted once at the end.
-  const uint32_t rr = square(rho);
-  uint32_t root = 0;
-  const int32_t j_from = int32_t{cy} + from - t.first_row;
-  int32_t j = j_from;
-  for (int32_t y = from; y <= to; ++y, ++j) {
-    const uint32_t yy = square(y);
-    const uint32_t n = rr > yy ? rr - yy : 0;
-    if (y == from) {
-      root = round_sqrt(n);
-    } else {
-      while (root * root - root > n)
-        --root;
-      while (root * root + root <= n)
-        ++root;
-    }
-    const int16_t x = static_cast<int16_t>(root);
+  CircleRows c = circle_rows(rho, from);
+  const int16_t j_from = static_cast<int16_t>(cy + from - t.first_row);
+  const int16_t j_to = static_cast<int16_t>(j_from + (to - from));
+  const uint16_t segment = t.segment;
+  // At other divisors first_row is 0 and j is the row itself.
+  for (int16_t j = j_from;; ++j) {
+    const int16_t x = static_cast<int16_t>(c.root);
     const int16_t px = add16(cx, left ? neg16(x) : x);
-    if (t.device_rows)
-      span_add_point(d, t, px, add16(cy, y));
+    if (!device)
+      d.pc.far_widen_word_pair(segment, static_cast<uint16_t>(4 * j), px, px);
     else
-      d.pc.far_widen_word_pair(t.segment, static_cast<uint16_t>(4 * j), px, px);
+      span_add_point(d, t, px, j);
+    if (j == j_to) break;
+    next_circle_row(c);
   }
-  if (!t.device_rows) span_mark_used(t, j_from, j - 1);
+  if (!device) span_mark_used(t, j_from, j_to);
 }
 
 // A negative width draws nothing, as a radius below 1 does. Sectors whose

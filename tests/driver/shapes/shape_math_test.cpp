@@ -54,6 +54,27 @@ TEST(RoundSqrt, RootRoundedToNearestAcrossTheDomain) {
       check(n);
 }
 
+// The stepped roots are round_sqrt's, row by row, across each whole circle
+// (where the root moves fastest, at its top and bottom, and slowest, at its
+// middle), for every small radius and a few up to the largest.
+TEST(CircleRows, SteppedRootsAreTheRoundedRoots) {
+  auto check = [](int16_t rho, int32_t from, int32_t to) {
+    CircleRows c = circle_rows(rho, from);
+    for (int32_t y = from;; ++y) {
+      const uint32_t n = static_cast<uint32_t>(rho * rho) - static_cast<uint32_t>(y * y);
+      ASSERT_EQ(static_cast<uint32_t>(c.root), round_sqrt(n)) << "rho " << rho << " y " << y;
+      if (y == to) break;
+      next_circle_row(c);
+    }
+  };
+  for (int16_t rho = 1; rho <= 700; ++rho) {
+    check(rho, -rho, rho);
+    check(rho, rho / 3, rho);
+  }
+  for (int16_t rho : {4095, 16384, 23170, 32767})
+    check(rho, -rho, rho);
+}
+
 TEST(ScaleToRadius, RoundsHalfAwayFromZero) {
   const struct {
     int16_t v, rho;
