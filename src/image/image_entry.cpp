@@ -49,11 +49,6 @@ namespace {
 }  // namespace
 }  // namespace egadrv
 
-// The text the description pointer at offset 3 leads to.
-extern "C" [[gnu::used]] constinit const egadrv::FixedText<sizeof egadrv::adapter_description>
-    image_description =
-        egadrv::fixed_text<sizeof egadrv::adapter_description>(egadrv::adapter_description);
-
 // Where the caller's stack stood when it called: the far entries keep it
 // here (ESP, then SS, as lss reads them) while the driver runs on its own.
 struct CallerStack {
@@ -245,7 +240,9 @@ static_assert(egadrv::slot_count == 52, "the table below repeats its word 52 tim
 
 // The header the loader and the host read: a near jump to the init entry at
 // offset 0, then the far pointer to the adapter description, whose segment
-// word (0 here) the loader's one fix-up turns into the load paragraph.
+// word (0 here) the loader's one fix-up turns into the load paragraph. It
+// leads to the one copy the banner prints too (adapter_description, named
+// here by its linkage name).
 // After the notice, at 0x57, the image tells tools where its own parts lie:
 // its private stack (past the load module's end) and the module's end.
 __asm__(
@@ -254,7 +251,7 @@ __asm__(
     "image_start:\n"
     "  .byte 0xE9\n"
     "  .word image_init_entry - . - 2\n"
-    "  .long image_description\n"
+    "  .long _ZN6egadrv19adapter_descriptionE\n"
 
     ".section .image.info,\"a\",@progbits\n"
     "  .word image_stack_bottom, image_stack_top, image_module_end, image_segment\n"

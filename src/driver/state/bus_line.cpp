@@ -9,17 +9,15 @@ namespace egadrv {
 namespace {
 
 // Start and end offsets of the two side lines of a slanted bus line, x
-// before y: first start, first end, second start, second end. Rows for
-// zoom 1, then the same doubled for zoom 2.
+// before y: first start, first end, second start, second end, in world
+// units at zoom 1; every other zoom that comes here doubles them.
 enum BusDirection : uint8_t { steep, shallow, diagonal_opposite, diagonal_same };
 
-constexpr int16_t side_offsets[8][8] = {
+constexpr int8_t side_offsets[4][8] = {
     {-1, 0, -1, 0, 1, 0, 1, 0},  // steep: |dx| < |dy|
     {0, -1, 0, -1, 0, 1, 0, 1},  // shallow: |dx| > |dy|
     {-1, 0, 0, -1, 0, 1, 1, 0},  // 45 degrees, dx and dy of opposite sign
     {0, -1, 1, 0, -1, 0, 0, 1},  // 45 degrees, dx and dy of the same sign
-    {-2, 0, -2, 0, 2, 0, 2, 0}, {0, -2, 0, -2, 0, 2, 0, 2},
-    {-2, 0, 0, -2, 0, 2, 2, 0}, {0, -2, 2, 0, -2, 0, 0, 2},
 };
 
 BusDirection direction(int16_t dx, int16_t dy) {
@@ -58,9 +56,13 @@ void bus_line_rel(Drawing& d, int16_t dx, int16_t dy) {
     line_rel(d, dx, dy);
     return;
   }
-  const int16_t* o = side_offsets[direction(dx, dy) + (z == 1 ? 0 : 4)];
-  line(d, add16(x0, o[0]), add16(y0, o[1]), add16(x1, o[2]), add16(y1, o[3]));
-  line(d, add16(x0, o[4]), add16(y0, o[5]), add16(x1, o[6]), add16(y1, o[7]));
+  const int8_t* o = side_offsets[direction(dx, dy)];
+  const int16_t scale = z == 1 ? 1 : 2;
+  for (uint8_t k = 0; k < 8; k += 4)
+    line(d, add16(x0, static_cast<int16_t>(o[k] * scale)),
+         add16(y0, static_cast<int16_t>(o[k + 1] * scale)),
+         add16(x1, static_cast<int16_t>(o[k + 2] * scale)),
+         add16(y1, static_cast<int16_t>(o[k + 3] * scale)));
   line(d, x0, y0, x1, y1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "driver/base/word.h"
 #include "driver/driver.h"
+#include "driver/raster/raster_line.h"
 #include "driver/state/clipped_line.h"
 #include "driver/state/draw_state_ops.h"
 #include "driver/text/bitmap_text.h"
@@ -16,18 +17,60 @@ constexpr int16_t bar_rise = 8;
 constexpr int16_t bar_length = 8;
 constexpr int16_t stack_pitch = 10;
 
+// At zoom 1 a window point maps to its offset from the window's minimum
+// plus the origin, stopped at 32767. When the window's far edges plus the
+// origin stay within 32767, that stop is met nowhere in the window, and the
+// offset plus the origin in 16 bits is the device point of every window
+// point. `on` is false for any other window, zoom or origin, and for an
+// empty window.
+struct DirectMap {
+  bool on;
+  uint16_t width, height;
+};
+
+bool maps_directly(int16_t lo, int16_t hi, int16_t origin) {
+  return lo <= hi && sub16u(hi, lo) <= sub16u(32767, origin);
+}
+
+DirectMap direct_map(const DrawState& s) {
+  return DirectMap{s.zoom == 1 && maps_directly(s.clip_xmin, s.clip_xmax, s.origin_x) &&
+                       maps_directly(s.clip_ymin, s.clip_ymax, s.origin_y),
+                   sub16u(s.clip_xmax, s.clip_xmin), sub16u(s.clip_ymax, s.clip_ymin)};
+}
+
+// A pen-down step whose two ends lie in the window: the clipper would leave
+// it as it is, so the raster line gets the device ends in the step's own
+// order, as line_rel hands them over (line_rel puts horizontal and vertical
+// ends in order, which the raster line does by itself, and a step of no
+// length draws its one point as a row of one pixel either way). Any other
+// step goes through line_rel.
+void stroke(Drawing& d, const DirectMap& m, int16_t dx, int16_t dy) {
+  const DrawState& s = d.draw;
+  const uint16_t x1 = sub16u(s.current_x, s.clip_xmin);
+  const uint16_t y1 = sub16u(s.current_y, s.clip_ymin);
+  const uint16_t x2 = add16u(x1, dx);
+  const uint16_t y2 = add16u(y1, dy);
+  if (!m.on || x1 > m.width || x2 > m.width || y1 > m.height || y2 > m.height) {
+    line_rel(d, dx, dy);
+    return;
+  }
+  move_rel(d, dx, dy);
+  raster_line(d, add16u(x1, s.origin_x), add16u(y1, s.origin_y), add16u(x2, s.origin_x),
+              add16u(y2, s.origin_y));
+}
+
 // Every step is scaled in 16 bits: at scales where a product leaves the
 // 16-bit range it wraps, and the stroke becomes some other line that the
 // clipper of line_rel deals with like any line. The work stays bounded by
 // the glyph's steps, and pen-up steps only move the current point.
-void draw_glyph(Drawing& d, uint16_t entry, int16_t s) {
+void draw_glyph(Drawing& d, const DirectMap& m, uint16_t entry, int16_t s) {
   const uint8_t* step = stroke_glyph(entry);
   for (; !is_glyph_end(step[0], step[1]); step += 2) {
     const StrokeStep st = decode_stroke_step(step[0], step[1]);
     const int16_t sx = mul16(st.dx, s);
     const int16_t sy = mul16(st.dy, s);
     if (st.pen_down) {
-      line_rel(d, sx, sy);
+      stroke(d, m, sx, sy);
     } else {
       move_rel(d, sx, sy);
     }
@@ -35,7 +78,7 @@ void draw_glyph(Drawing& d, uint16_t entry, int16_t s) {
 }
 
 // One character from its start point Q, the current point.
-void draw_stroke_char(Drawing& d, TextState& text, uint8_t ch, int16_t s) {
+void draw_stroke_char(Drawing& d, TextState& text, const DirectMap& m, uint8_t ch, int16_t s) {
   if ((ch & 0x80) != 0) {
     const int16_t qx = d.draw.current_x;
     const int16_t qy = d.draw.current_y;
@@ -49,7 +92,7 @@ void draw_stroke_char(Drawing& d, TextState& text, uint8_t ch, int16_t s) {
     text.alt_glyph_pending = 0;
     if (code < stroke_alternate_codes) entry = static_cast<uint16_t>(stroke_alternate_base + code);
   }
-  draw_glyph(d, entry, s);
+  draw_glyph(d, m, entry, s);
 }
 
 }  // namespace
@@ -83,9 +126,10 @@ void draw_stroke_string(Driver& d, CountedText text, int16_t scale) {
       ay = mul16(stack_pitch, s);
       move_rel(d, neg16(ax), neg16(ay));
     }
+    const DirectMap m = direct_map(d.draw);
     for (uint16_t i = 1; i <= count; ++i) {
       move_rel(d, ax, ay);
-      draw_stroke_char(d, d.text, text_byte(d.pc, text, static_cast<uint8_t>(i)), s);
+      draw_stroke_char(d, d.text, m, text_byte(d.pc, text, static_cast<uint8_t>(i)), s);
     }
   }
   move_to(d, x0, y0);

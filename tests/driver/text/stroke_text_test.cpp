@@ -11,6 +11,7 @@
 #include "driver/frame/lifecycle.h"
 #include "driver/state/draw_state_ops.h"
 #include "driver/text/bitmap_text.h"
+#include "driver/text/stroke_font.h"
 #include "support/host_fixture.h"
 #include "support/lockstep_marks.h"
 
@@ -305,6 +306,77 @@ TEST(StrokeTextExtremes, HugeScalesAndLongTextsStayBounded) {
     EXPECT_EQ(s.current(), std::make_pair(320, 175)) << "scale " << scale;
     EXPECT_FALSE(s.pending()) << "scale " << scale;
     EXPECT_TRUE(s.spare_memory_untouched()) << "scale " << scale;
+  }
+}
+
+// The same text walked step by step through the line and move slots, as the
+// stroke text is defined: a bar and the glyph's steps per character, every
+// step scaled in 16 bits, the current point put back at the end.
+void stroke_by_steps(Scene& s, const std::vector<uint8_t>& text, int x, int y, int scale) {
+  const int16_t m = static_cast<int16_t>(scale < 0 ? -scale : scale);
+  const auto times = [m](int v) { return static_cast<int16_t>(v * m); };
+  int16_t ax = 0;
+  int16_t ay = 0;
+  s.move(x, y);
+  if (scale < 0) {
+    ax = times(-8);
+    ay = times(10);
+    s.call(Slot::move_rel, {-ax, -ay});
+  }
+  for (const uint8_t ch : text) {
+    s.call(Slot::move_rel, {ax, ay});
+    if ((ch & 0x80) != 0) {
+      const std::pair<int, int> q = s.current();
+      s.call(Slot::move_rel, {0, times(-8)});
+      s.call(Slot::line_rel, {times(8), 0});
+      s.move(q.first, q.second);
+    }
+    for (const uint8_t* p = stroke_glyph(ch & 0x7F); !is_glyph_end(p[0], p[1]); p += 2) {
+      const StrokeStep st = decode_stroke_step(p[0], p[1]);
+      s.call(st.pen_down ? Slot::line_rel : Slot::move_rel, {times(st.dx), times(st.dy)});
+    }
+  }
+  s.move(x, y);
+}
+
+// Strokes wholly inside the window take a shorter way to the screen than
+// line_rel's clipping and mapping; every stroke must still make exactly the
+// accesses line_rel makes. The cases put strokes across the window's edges,
+// windows and origins that map off the screen, an origin whose mapping
+// stops at 32767 inside the window (and one that just misses the stop),
+// stacked text, zero-length steps (16384 times an even step wraps to 0), an
+// empty window and a zoomed one.
+TEST(StrokeTextPaths, EveryStrokeMakesTheAccessesOfLineRel) {
+  struct Case {
+    int xmin, ymin, xmax, ymax, origin_x, origin_y, zoom, x, y, scale;
+  };
+  const Case cases[] = {
+      {0, 0, 639, 349, 0, 0, 1, 560, 20, 3},
+      {100, 50, 300, 200, 20, 30, 1, 90, 70, 4},
+      {100, 50, 300, 200, -150, 200, 1, 250, 210, 5},
+      {0, 0, 639, 349, 0, 0, 1, 300, 280, -3},
+      {-32768, -32768, 32767, 32767, -32000, -32000, 1, -300, 32300, 8100},
+      {-32768, -32768, 32767, 32767, -32768, -32768, 1, 300, 200, 8100},
+      {0, 0, 639, 349, 0, 0, 1, 320, 175, 16384},
+      {0, 0, 639, 349, 0, 0, 1, 320, 175, -16384},
+      {300, 0, 299, 349, 0, 0, 1, 280, 100, 2},
+      {300, 0, 299, 349, -32768, 0, 1, -32368, 100, 2},
+      {0, 0, 639, 349, 0, 0, 2, 100, 100, 3},
+  };
+  std::vector<uint8_t> text = {'A', 'x', '\\', 'W', 'e', '#', 0x80 | 'Z', 0x0F, 0x11, '_'};
+  for (const Case& c : cases) {
+    Scene fast;
+    Scene steps;
+    for (Scene* s : {&fast, &steps}) {
+      s->window(c.xmin, c.ymin, c.xmax, c.ymax);
+      s->origin(c.origin_x, c.origin_y);
+      s->zoom(c.zoom);
+      s->start_trace();
+    }
+    fast.stroke(fast.place_counted(text), c.x, c.y, c.scale);
+    stroke_by_steps(steps, text, c.x, c.y, c.scale);
+    EXPECT_EQ(fast.trace_lines(), steps.trace_lines()) << "at " << c.x << ", " << c.y;
+    EXPECT_EQ(fast.current(), steps.current()) << "at " << c.x << ", " << c.y;
   }
 }
 
