@@ -300,6 +300,30 @@ constexpr EncodedFont encoded = encode_font();
 static_assert(encoded.problems == 0, "a glyph path has a step out of range or an entry is wrong");
 static_assert(encoded.size == stroke_glyph_data_size, "stroke_glyph_data_size is out of date");
 
+// Every point the pen passes through, on the way of each entry's steps,
+// within the reach its kind of entry promises.
+constexpr bool keeps_its_reach(const EncodedFont& f, uint16_t entry) {
+  const int reach = is_printable_entry(entry) ? stroke_printable_reach : stroke_symbol_reach;
+  int x = 0;
+  int y = 0;
+  for (uint16_t i = f.glyph_table[entry]; !is_glyph_end(f.data[i], f.data[i + 1]); i += 2) {
+    const StrokeStep st = decode_stroke_step(f.data[i], f.data[i + 1]);
+    x += st.dx;
+    y += st.dy;
+    if (x < 0 || x > reach || y < -stroke_reach_up || y > stroke_reach_down) return false;
+  }
+  return true;
+}
+
+constexpr bool every_glyph_keeps_its_reach(const EncodedFont& f) {
+  for (uint16_t e = 0; e < stroke_glyph_entries; ++e)
+    if (!keeps_its_reach(f, e)) return false;
+  return stroke_bar_rise <= stroke_reach_up && stroke_bar_length <= stroke_printable_reach;
+}
+
+static_assert(every_glyph_keeps_its_reach(encoded),
+              "a glyph reaches beyond the stroke font's reach");
+
 constexpr StrokeFont make_stroke_font() {
   StrokeFont font{};
   for (uint16_t e = 0; e < stroke_glyph_entries; ++e)

@@ -39,6 +39,23 @@ inline constexpr int8_t stroke_cap_height = 7;
 inline constexpr int8_t stroke_x_height = 4;
 inline constexpr int8_t stroke_descent = 2;
 
+// The bar over a character lies 8 units above its start point and is 8
+// units long.
+inline constexpr int16_t stroke_bar_rise = 8;
+inline constexpr int16_t stroke_bar_length = 8;
+
+// How far a glyph's pen reaches from its start point, in font units: the
+// printable glyphs (table entries 0x20..0x7F) and the bar over a character
+// stay within x 0..8, the symbols and alternate glyphs within x 0..24; all
+// within y -8..2.
+inline constexpr int16_t stroke_printable_reach = 8;
+inline constexpr int16_t stroke_symbol_reach = 24;
+inline constexpr int16_t stroke_reach_up = 8;
+inline constexpr int16_t stroke_reach_down = 2;
+inline constexpr bool is_printable_entry(uint16_t entry) {
+  return entry >= 0x20 && entry < stroke_alternate_base;
+}
+
 struct StrokeFont {
   // Offset into glyph_data of each entry's first step; entries may share.
   uint16_t glyph_table[stroke_glyph_entries];
