@@ -68,6 +68,17 @@ void widen_entry(Drawing& d, SpanTable& t, int16_t j, int16_t y, int16_t from, i
   if (j > t.used_last) t.used_last = j;
 }
 
+// A run of span_add_line: at divisor 1 row y is entry y - first_row, widened
+// directly, and the line counts the entries it reaches itself.
+[[gnu::always_inline]] inline void add_line_run(Drawing& d, SpanTable& t, int16_t y, int16_t from,
+                                                int16_t to) {
+  const int32_t j = y - t.first_row;
+  if (t.device_rows)
+    span_add_run(d, t, y, from, to);
+  else if (static_cast<uint32_t>(j) < static_cast<uint16_t>(t.row_count))
+    d.pc.far_widen_word_pair(t.segment, static_cast<uint16_t>(4 * j), from, to);
+}
+
 }  // namespace
 
 // Computed without wrap-around, so that a window taller than 32767 rows
@@ -186,6 +197,10 @@ void span_add_segment(Drawing& d, SpanTable& t, int16_t x1, int16_t y1, int16_t 
 }
 
 void span_add_line(Drawing& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  // At divisor 1 row y is entry y - first_row: each run widens its entry
+  // directly, and the entries reached (every row from y1 to y2) are counted
+  // once at the end.
+  if (!t.device_rows) span_mark_used(t, min(y1, y2) - t.first_row, max(y1, y2) - t.first_row);
   const int32_t ax = abs32(int32_t{x2} - x1);
   const int32_t ay = abs32(int32_t{y2} - y1);
   if (ax > ay) {
@@ -197,19 +212,19 @@ void span_add_line(Drawing& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2,
     }
     const int16_t s = y1 > y2 ? -1 : 1;
     // The points of one row lie side by side: each row is widened once.
-    int16_t x = x1, y = y1, run_from = x1;
-    while (x < x2) {
-      ++x;
-      if (dv > 0) {
-        span_add_run(d, t, y, run_from, static_cast<int16_t>(x - 1));
+    int16_t y = y1, run_from = x1;
+    for (int16_t x = x1;; ++x) {
+      const bool last = x == x2;
+      if (last || dv > 0) {
+        add_line_run(d, t, y, run_from, x);
+        if (last) break;
         y = static_cast<int16_t>(y + s);
-        run_from = x;
+        run_from = static_cast<int16_t>(x + 1);
         dv += ne;
       } else {
         dv += e;
       }
     }
-    span_add_run(d, t, y, run_from, x2);
   } else {
     // y-major, or diagonal (ax = ay): then the decision term stays positive
     // and every step moves x too.
@@ -220,17 +235,15 @@ void span_add_line(Drawing& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2,
       swap_values(y1, y2);
     }
     const int16_t s = x1 > x2 ? -1 : 1;
-    int16_t x = x1, y = y1;
-    span_add_point(d, t, x, y);
-    while (y < y2) {
-      ++y;
+    for (int16_t x = x1, y = y1;; ++y) {
+      add_line_run(d, t, y, x, x);
+      if (y == y2) break;
       if (dv > 0) {
         x = static_cast<int16_t>(x + s);
         dv += ne;
       } else {
         dv += e;
       }
-      span_add_point(d, t, x, y);
     }
   }
 }

@@ -92,25 +92,23 @@ void draw_image_rel(Driver& d, ImageCall call, int16_t dx, int16_t dy) {
   const int16_t dev_y = add16(add16(s.origin_y, device_distance(d, sub16(y, s.clip_ymin))), top);
 
   const int32_t n = int32_t{call.rows} - top - bottom;
-  if (left == 0 && right == 0) {
-    if (n <= 0) return;
-    if (call.orientation != 0) transform_image(d.pc, d.screen.work_buffer, call);
-    blit_rows(d, far_add(call.image, static_cast<uint16_t>(uint32_t{call.row_bytes} * top)),
-              static_cast<uint16_t>(n), call.row_bytes, dev_x, dev_y);
+  // Clipped at the left or right: partly visible bytes are dropped whole.
+  const bool clipped = left != 0 || right != 0;
+  const uint16_t skip_left = static_cast<uint16_t>(static_cast<uint16_t>(left + 7) / 8);
+  const uint16_t skip_right = static_cast<uint16_t>(static_cast<uint16_t>(right + 7) / 8);
+  const int32_t bytes = int32_t{call.row_bytes} - skip_left - skip_right;
+  if (n <= 0 || (clipped && bytes <= 0)) return;
+  if (call.orientation != 0) transform_image(d.pc, d.screen.work_buffer, call);
+  const uint16_t first = static_cast<uint16_t>(uint32_t{call.row_bytes} * top + skip_left);
+  if (!clipped) {
+    blit_rows(d, far_add(call.image, first), static_cast<uint16_t>(n), call.row_bytes, dev_x,
+              dev_y);
     return;
   }
-
-  // Clipped at the left or right: partly visible bytes are dropped whole.
-  const int16_t skip_left = static_cast<int16_t>((int32_t{left} + 7) / 8);
-  const int16_t skip_right = static_cast<int16_t>((int32_t{right} + 7) / 8);
-  const int32_t bytes = int32_t{call.row_bytes} - skip_left - skip_right;
-  if (bytes <= 0 || n <= 0) return;
-  if (call.orientation != 0) transform_image(d.pc, d.screen.work_buffer, call);
   const int16_t row_x = add16(dev_x, static_cast<int16_t>(8 * skip_left));
   // Only the rows that fall on the screen are visited.
   for (int32_t i = max<int32_t>(0, -int32_t{dev_y}); i < n && int32_t{dev_y} + i <= max_y; ++i) {
-    const uint16_t start = static_cast<uint16_t>(
-        uint32_t{call.row_bytes} * static_cast<uint32_t>(top + i) + skip_left);
+    const uint16_t start = static_cast<uint16_t>(first + uint32_t{call.row_bytes} * i);
     blit_rows(d, far_add(call.image, start), 1, static_cast<uint16_t>(bytes), row_x,
               static_cast<int16_t>(dev_y + i));
   }

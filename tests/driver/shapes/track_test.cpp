@@ -47,6 +47,31 @@ TEST(TrackOblique, BodyIsTheOutlineFilledRowByRow) {
   }
 }
 
+// The same where the edges run off the screen's top and bottom: rows beyond
+// the table's entries are dropped point by point, the others kept.
+TEST(TrackOblique, BodyCutAtTheScreensTopAndBottomIsTheOutlineFilled) {
+  std::mt19937 rng(43);
+  std::uniform_int_distribution<int> px(40, 600), py(120, 630), width(0, 40);
+  HostFixture s;
+  s.window(0, 0, 639, 2000);
+  s.origin(0, -200);  // world rows 200..549 on the screen
+  int drawn = 0;
+  while (drawn < 150) {
+    const int x1 = px(rng), y1 = py(rng), x2 = px(rng), y2 = py(rng), w = width(rng);
+    const int dx = x2 - x1, dy = y2 - y1;
+    if (dx == 0 || dy == 0 || dx == dy || dx == -dy) continue;
+    if (std::max(y1, y2) < 200 || std::min(y1, y2) > 549) continue;
+    ++drawn;
+    s.clear();
+    s.track(x1, y1, x2, y2, w, 0);
+    const auto outline = hull(row_extents(s.rows()));
+    s.clear();
+    s.track(x1, y1, x2, y2, w, 1);
+    ASSERT_EQ(row_extents(s.rows()), outline)
+        << x1 << "," << y1 << " " << x2 << "," << y2 << " w " << w;
+  }
+}
+
 TEST(TrackOblique, WorkedCorners) {
   HostFixture s;
   s.window(-100, -100, 539, 249);  // world (x, y) on device (x + 100, y + 100)
