@@ -56,18 +56,30 @@ inline constexpr bool is_printable_entry(uint16_t entry) {
   return entry >= 0x20 && entry < stroke_alternate_base;
 }
 
+// The glyph table in two levels: the entries in groups of 16, each group's
+// glyphs within 510 bytes of the group's first byte, and each entry's glyph
+// a number of two-byte steps on from there.
+inline constexpr uint16_t stroke_group_entries = 16;
+inline constexpr uint16_t stroke_glyph_groups = stroke_glyph_entries / stroke_group_entries;
+
 struct StrokeFont {
-  // Offset into glyph_data of each entry's first step; entries may share.
-  uint16_t glyph_table[stroke_glyph_entries];
-  // The glyphs, each a run of two-byte steps ended by 00 00.
+  uint16_t group_start[stroke_glyph_groups];  // offsets into glyph_data
+  uint8_t glyph_steps[stroke_glyph_entries];  // steps on from the group's start
+  // The glyphs, each a run of two-byte steps ended by 00 00; entries may share.
   uint8_t glyph_data[stroke_glyph_data_size];
 };
 
 extern const StrokeFont stroke_font;
 
+// Where the glyph for table entry `entry` (below 160) starts in glyph_data.
+inline uint16_t stroke_glyph_offset(uint16_t entry) {
+  return static_cast<uint16_t>(stroke_font.group_start[entry / stroke_group_entries] +
+                               2 * stroke_font.glyph_steps[entry]);
+}
+
 // The first byte of the glyph for table entry `entry` (below 160).
 inline const uint8_t* stroke_glyph(uint16_t entry) {
-  return stroke_font.glyph_data + stroke_font.glyph_table[entry];
+  return stroke_font.glyph_data + stroke_glyph_offset(entry);
 }
 
 }  // namespace egadrv
