@@ -37,8 +37,11 @@ constinit Driver driver{pc};
 
 }  // namespace
 
-// Past the load module's end (src/image/image.ld): the file does not carry it.
+// Past the load module's end (src/image/image.ld): the file does not carry
+// them. Each is written before it is read.
 [[gnu::section(".image.scratch")]] constinit TextBuffer TextState::buffer;
+[[gnu::section(".image.scratch")]] constinit uint8_t CursorState::arrow_mask_rows[arrow_height][2];
+[[gnu::section(".image.scratch")]] constinit uint8_t CursorState::arrow_image_rows[arrow_height][2];
 
 namespace {
 

@@ -17,8 +17,16 @@ struct CursorState {
   int16_t crosshair_y = 0;
   uint16_t arrow_offset = 0;
   uint8_t arrow_rows = 0;
+  // The shifted rows draw_arrow writes, made afresh by each call before it
+  // writes them. The genuine image keeps them past the end of its load
+  // module, as it does the text buffer (src/image).
+#if defined(EGADRV_PLATFORM_DOS16)
+  static uint8_t arrow_mask_rows[arrow_height][2];
+  static uint8_t arrow_image_rows[arrow_height][2];
+#else
   uint8_t arrow_mask_rows[arrow_height][2] = {};
   uint8_t arrow_image_rows[arrow_height][2] = {};
+#endif
 };
 
 }  // namespace egadrv

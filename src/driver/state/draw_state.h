@@ -24,20 +24,15 @@ struct DrawSettings {
   int16_t origin_y = 0;
 };
 
-// Copies the settings field by field: a copy of the whole record would be
+// Copies the settings a byte at a time: a copy of the whole record would be
 // one block move, which the 16-bit build makes a string instruction, and the
-// genuine image has none (scripts/check-image-code.sh).
-constexpr void copy_settings(DrawSettings& to, const DrawSettings& from) {
-  to.color = from.color;
-  to.zoom = from.zoom;
-  to.current_x = from.current_x;
-  to.current_y = from.current_y;
-  to.clip_xmin = from.clip_xmin;
-  to.clip_ymin = from.clip_ymin;
-  to.clip_xmax = from.clip_xmax;
-  to.clip_ymax = from.clip_ymax;
-  to.origin_x = from.origin_x;
-  to.origin_y = from.origin_y;
+// genuine image has none (scripts/check-image-code.sh); a loop is smaller
+// than a copy field by field.
+inline void copy_settings(DrawSettings& to, const DrawSettings& from) {
+  auto* t = reinterpret_cast<unsigned char*>(&to);
+  const auto* f = reinterpret_cast<const unsigned char*>(&from);
+  for (uint8_t i = 0; i < sizeof(DrawSettings); ++i)
+    t[i] = f[i];
 }
 static_assert(sizeof(DrawSettings) == 20, "copy_settings copies every setting");
 
