@@ -282,10 +282,13 @@ constexpr int count_of(const GlyphPath (&)[N]) {
 
 constexpr EncodedFont encode_font() {
   EncodedFont f;
-  encode_group(f, printable_glyphs, count_of(printable_glyphs), true);
-  encode_group(f, symbol_glyphs, count_of(symbol_glyphs), false);
+  // The alternates, the symbols, then the printable glyphs from the space
+  // on: the entries that share the space glyph (0x16..0x1F and the last
+  // alternates) then lie within reach of their groups' other glyphs.
   encode_group(f, alternate_symbol_glyphs, count_of(alternate_symbol_glyphs), false);
   encode_group(f, alternate_figure_glyphs, count_of(alternate_figure_glyphs), true);
+  encode_group(f, symbol_glyphs, count_of(symbol_glyphs), false);
+  encode_group(f, printable_glyphs, count_of(printable_glyphs), true);
   for (uint16_t e = 0; e < stroke_glyph_entries; ++e) {
     if (shares_space(e)) {
       if (f.defined[e]++ != 0) ++f.problems;
@@ -300,10 +303,54 @@ constexpr EncodedFont encoded = encode_font();
 static_assert(encoded.problems == 0, "a glyph path has a step out of range or an entry is wrong");
 static_assert(encoded.size == stroke_glyph_data_size, "stroke_glyph_data_size is out of date");
 
+// Every point the pen passes through, on the way of each entry's steps,
+// within the reach its kind of entry promises.
+constexpr bool keeps_its_reach(const EncodedFont& f, uint16_t entry) {
+  const int reach = is_printable_entry(entry) ? stroke_printable_reach : stroke_symbol_reach;
+  int x = 0;
+  int y = 0;
+  for (uint16_t i = f.glyph_table[entry]; !is_glyph_end(f.data[i], f.data[i + 1]); i += 2) {
+    const StrokeStep st = decode_stroke_step(f.data[i], f.data[i + 1]);
+    x += st.dx;
+    y += st.dy;
+    if (x < 0 || x > reach || y < -stroke_reach_up || y > stroke_reach_down) return false;
+  }
+  return true;
+}
+
+constexpr bool every_glyph_keeps_its_reach(const EncodedFont& f) {
+  for (uint16_t e = 0; e < stroke_glyph_entries; ++e)
+    if (!keeps_its_reach(f, e)) return false;
+  return stroke_bar_rise <= stroke_reach_up && stroke_bar_length <= stroke_printable_reach;
+}
+
+static_assert(every_glyph_keeps_its_reach(encoded),
+              "a glyph reaches beyond the stroke font's reach");
+
+// The first offset of each group of entries.
+constexpr uint16_t group_start_of(const EncodedFont& f, uint16_t group) {
+  uint16_t start = f.glyph_table[group * stroke_group_entries];
+  for (uint16_t e = group * stroke_group_entries; e < (group + 1) * stroke_group_entries; ++e)
+    start = f.glyph_table[e] < start ? f.glyph_table[e] : start;
+  return start;
+}
+
+constexpr bool groups_hold_their_glyphs(const EncodedFont& f) {
+  for (uint16_t e = 0; e < stroke_glyph_entries; ++e) {
+    const uint16_t on = f.glyph_table[e] - group_start_of(f, e / stroke_group_entries);
+    if (on % 2 != 0 || on / 2 > 255) return false;
+  }
+  return true;
+}
+static_assert(groups_hold_their_glyphs(encoded), "a glyph lies too far from its group's start");
+
 constexpr StrokeFont make_stroke_font() {
   StrokeFont font{};
+  for (uint16_t g = 0; g < stroke_glyph_groups; ++g)
+    font.group_start[g] = group_start_of(encoded, g);
   for (uint16_t e = 0; e < stroke_glyph_entries; ++e)
-    font.glyph_table[e] = encoded.glyph_table[e];
+    font.glyph_steps[e] = static_cast<uint8_t>(
+        (encoded.glyph_table[e] - font.group_start[e / stroke_group_entries]) / 2);
   for (uint16_t i = 0; i < stroke_glyph_data_size; ++i)
     font.glyph_data[i] = encoded.data[i];
   return font;

@@ -39,18 +39,47 @@ inline constexpr int8_t stroke_cap_height = 7;
 inline constexpr int8_t stroke_x_height = 4;
 inline constexpr int8_t stroke_descent = 2;
 
+// The bar over a character lies 8 units above its start point and is 8
+// units long.
+inline constexpr int16_t stroke_bar_rise = 8;
+inline constexpr int16_t stroke_bar_length = 8;
+
+// How far a glyph's pen reaches from its start point, in font units: the
+// printable glyphs (table entries 0x20..0x7F) and the bar over a character
+// stay within x 0..8, the symbols and alternate glyphs within x 0..24; all
+// within y -8..2.
+inline constexpr int16_t stroke_printable_reach = 8;
+inline constexpr int16_t stroke_symbol_reach = 24;
+inline constexpr int16_t stroke_reach_up = 8;
+inline constexpr int16_t stroke_reach_down = 2;
+inline constexpr bool is_printable_entry(uint16_t entry) {
+  return entry >= 0x20 && entry < stroke_alternate_base;
+}
+
+// The glyph table in two levels: the entries in groups of 16, each group's
+// glyphs within 510 bytes of the group's first byte, and each entry's glyph
+// a number of two-byte steps on from there.
+inline constexpr uint16_t stroke_group_entries = 16;
+inline constexpr uint16_t stroke_glyph_groups = stroke_glyph_entries / stroke_group_entries;
+
 struct StrokeFont {
-  // Offset into glyph_data of each entry's first step; entries may share.
-  uint16_t glyph_table[stroke_glyph_entries];
-  // The glyphs, each a run of two-byte steps ended by 00 00.
+  uint16_t group_start[stroke_glyph_groups];  // offsets into glyph_data
+  uint8_t glyph_steps[stroke_glyph_entries];  // steps on from the group's start
+  // The glyphs, each a run of two-byte steps ended by 00 00; entries may share.
   uint8_t glyph_data[stroke_glyph_data_size];
 };
 
 extern const StrokeFont stroke_font;
 
+// Where the glyph for table entry `entry` (below 160) starts in glyph_data.
+inline uint16_t stroke_glyph_offset(uint16_t entry) {
+  return static_cast<uint16_t>(stroke_font.group_start[entry / stroke_group_entries] +
+                               2 * stroke_font.glyph_steps[entry]);
+}
+
 // The first byte of the glyph for table entry `entry` (below 160).
 inline const uint8_t* stroke_glyph(uint16_t entry) {
-  return stroke_font.glyph_data + stroke_font.glyph_table[entry];
+  return stroke_font.glyph_data + stroke_glyph_offset(entry);
 }
 
 }  // namespace egadrv

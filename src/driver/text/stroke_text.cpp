@@ -11,66 +11,80 @@
 namespace egadrv {
 namespace {
 
-// The bar over a character lies 8 units above its start point and is 8
-// units long; stacked characters (scale < 0) lie 10 units apart.
-constexpr int16_t bar_rise = 8;
-constexpr int16_t bar_length = 8;
+// Stacked characters (scale < 0) lie 10 units apart.
 constexpr int16_t stack_pitch = 10;
 
 // At zoom 1 a window point maps to its offset from the window's minimum
 // plus the origin, stopped at 32767. When the window's far edges plus the
 // origin stay within 32767, that stop is met nowhere in the window, and the
-// offset plus the origin in 16 bits is the device point of every window
-// point. `on` is false for any other window, zoom or origin, and for an
-// empty window.
-struct DirectMap {
-  bool on;
-  uint16_t width, height;
-};
-
+// point plus `shift` (the origin less the window's minimum) in 16 bits is
+// the device point of every window point.
 bool maps_directly(int16_t lo, int16_t hi, int16_t origin) {
   return lo <= hi && sub16u(hi, lo) <= sub16u(32767, origin);
 }
 
-DirectMap direct_map(const DrawState& s) {
-  return DirectMap{s.zoom == 1 && maps_directly(s.clip_xmin, s.clip_xmax, s.origin_x) &&
-                       maps_directly(s.clip_ymin, s.clip_ymax, s.origin_y),
-                   sub16u(s.clip_xmax, s.clip_xmin), sub16u(s.clip_ymax, s.clip_ymin)};
+// A character whose whole reach lies in the window is drawn in device
+// pixels: its current point is shifted onto the screen's grid while it is
+// drawn, and each stroke goes straight to the raster line, since the
+// clipper would leave it whole. With s > 0 every point the pen passes
+// through lies in the reach scaled by s, so in the window; the 16-bit sums
+// of the 16-bit products differ from the exact sums by multiples of 65536
+// only, so for points in the window they are exact, wrapped products or
+// not. (s is 0x8000, negative, for scale -32768.)
+struct StrokePen {
+  bool direct;  // the string's mapping and scale allow device characters
+  bool device;  // this character is drawn in device pixels
+  int16_t shift_x, shift_y;
+  int16_t s;
+};
+
+StrokePen stroke_pen(const DrawState& s, int16_t scale) {
+  const bool direct = s.zoom == 1 && scale > 0 &&
+                      maps_directly(s.clip_xmin, s.clip_xmax, s.origin_x) &&
+                      maps_directly(s.clip_ymin, s.clip_ymax, s.origin_y);
+  return StrokePen{direct, false, sub16(s.origin_x, s.clip_xmin), sub16(s.origin_y, s.clip_ymin),
+                   scale};
 }
 
-// A pen-down step whose two ends lie in the window: the clipper would leave
-// it as it is, so the raster line gets the device ends in the step's own
-// order, as line_rel hands them over (line_rel puts horizontal and vertical
-// ends in order, which the raster line does by itself, and a step of no
-// length draws its one point as a row of one pixel either way). Any other
-// step goes through line_rel.
-void stroke(Drawing& d, const DirectMap& m, int16_t dx, int16_t dy) {
+// Whether the reach of a character from the current point lies in the
+// window, in 32 bits.
+bool reach_in_window(const DrawState& s, int16_t reach, int16_t scale) {
+  const int32_t x = s.current_x;
+  const int32_t y = s.current_y;
+  return x >= s.clip_xmin && x + int32_t{reach} * scale <= s.clip_xmax &&
+         y - int32_t{stroke_reach_up} * scale >= s.clip_ymin &&
+         y + int32_t{stroke_reach_down} * scale <= s.clip_ymax;
+}
+
+// A pen-down step: in a device character the raster line gets the ends in
+// the step's own order, as line_rel hands them over (line_rel puts
+// horizontal and vertical ends in order, which the raster line does by
+// itself, and a step of no length draws its one point as a row of one pixel
+// either way); otherwise line_rel clips and maps it.
+void stroke(Drawing& d, const StrokePen& pen, int16_t dx, int16_t dy) {
   const DrawState& s = d.draw;
-  const uint16_t x1 = sub16u(s.current_x, s.clip_xmin);
-  const uint16_t y1 = sub16u(s.current_y, s.clip_ymin);
-  const uint16_t x2 = add16u(x1, dx);
-  const uint16_t y2 = add16u(y1, dy);
-  if (!m.on || x1 > m.width || x2 > m.width || y1 > m.height || y2 > m.height) {
+  if (!pen.device) {
     line_rel(d, dx, dy);
     return;
   }
+  const int16_t x1 = s.current_x;
+  const int16_t y1 = s.current_y;
   move_rel(d, dx, dy);
-  raster_line(d, add16u(x1, s.origin_x), add16u(y1, s.origin_y), add16u(x2, s.origin_x),
-              add16u(y2, s.origin_y));
+  raster_line(d, x1, y1, s.current_x, s.current_y);
 }
 
 // Every step is scaled in 16 bits: at scales where a product leaves the
 // 16-bit range it wraps, and the stroke becomes some other line that the
 // clipper of line_rel deals with like any line. The work stays bounded by
 // the glyph's steps, and pen-up steps only move the current point.
-void draw_glyph(Drawing& d, const DirectMap& m, uint16_t entry, int16_t s) {
+void draw_glyph(Drawing& d, const StrokePen& pen, uint16_t entry) {
   const uint8_t* step = stroke_glyph(entry);
   for (; !is_glyph_end(step[0], step[1]); step += 2) {
     const StrokeStep st = decode_stroke_step(step[0], step[1]);
-    const int16_t sx = mul16(st.dx, s);
-    const int16_t sy = mul16(st.dy, s);
+    const int16_t sx = mul16(st.dx, pen.s);
+    const int16_t sy = mul16(st.dy, pen.s);
     if (st.pen_down) {
-      stroke(d, m, sx, sy);
+      stroke(d, pen, sx, sy);
     } else {
       move_rel(d, sx, sy);
     }
@@ -78,12 +92,12 @@ void draw_glyph(Drawing& d, const DirectMap& m, uint16_t entry, int16_t s) {
 }
 
 // One character from its start point Q, the current point.
-void draw_stroke_char(Drawing& d, TextState& text, const DirectMap& m, uint8_t ch, int16_t s) {
+void draw_stroke_char(Drawing& d, TextState& text, StrokePen& pen, uint8_t ch) {
   if ((ch & 0x80) != 0) {
     const int16_t qx = d.draw.current_x;
     const int16_t qy = d.draw.current_y;
-    move_rel(d, 0, mul16(neg16(bar_rise), s));
-    line_rel(d, mul16(bar_length, s), 0);
+    move_rel(d, 0, mul16(neg16(stroke_bar_rise), pen.s));
+    line_rel(d, mul16(stroke_bar_length, pen.s), 0);
     move_to(d, qx, qy);
   }
   const uint8_t code = static_cast<uint8_t>(ch & 0x7F);
@@ -92,7 +106,11 @@ void draw_stroke_char(Drawing& d, TextState& text, const DirectMap& m, uint8_t c
     text.alt_glyph_pending = 0;
     if (code < stroke_alternate_codes) entry = static_cast<uint16_t>(stroke_alternate_base + code);
   }
-  draw_glyph(d, m, entry, s);
+  const int16_t reach = is_printable_entry(entry) ? stroke_printable_reach : stroke_symbol_reach;
+  pen.device = pen.direct && reach_in_window(d.draw, reach, pen.s);
+  if (pen.device) move_rel(d, pen.shift_x, pen.shift_y);
+  draw_glyph(d, pen, entry);
+  if (pen.device) move_rel(d, neg16(pen.shift_x), neg16(pen.shift_y));
 }
 
 }  // namespace
@@ -126,10 +144,10 @@ void draw_stroke_string(Driver& d, CountedText text, int16_t scale) {
       ay = mul16(stack_pitch, s);
       move_rel(d, neg16(ax), neg16(ay));
     }
-    const DirectMap m = direct_map(d.draw);
+    StrokePen pen = stroke_pen(d.draw, s);
     for (uint16_t i = 1; i <= count; ++i) {
       move_rel(d, ax, ay);
-      draw_stroke_char(d, d.text, m, text_byte(d.pc, text, static_cast<uint8_t>(i)), s);
+      draw_stroke_char(d, d.text, pen, text_byte(d.pc, text, static_cast<uint8_t>(i)));
     }
   }
   move_to(d, x0, y0);

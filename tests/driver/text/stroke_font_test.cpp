@@ -12,7 +12,7 @@ namespace {
 
 // The bytes of one glyph up to and including its terminator.
 std::vector<uint8_t> glyph_bytes(uint16_t entry) {
-  const uint16_t start = stroke_font.glyph_table[entry];
+  const uint16_t start = stroke_glyph_offset(entry);
   std::vector<uint8_t> bytes;
   for (uint16_t i = start; i + 1 < stroke_glyph_data_size; i += 2) {
     bytes.push_back(stroke_font.glyph_data[i]);
@@ -110,24 +110,24 @@ TEST(StrokeFontData, TellingRowsByteExact) {
 }
 
 TEST(StrokeFontData, SpaceGlyphSharedByControlCodesAndLastAlternates) {
-  const uint16_t space = stroke_font.glyph_table[0x20];
+  const uint16_t space = stroke_glyph_offset(0x20);
   for (uint16_t e = 0x16; e < 0x20; ++e)
-    EXPECT_EQ(stroke_font.glyph_table[e], space) << e;
+    EXPECT_EQ(stroke_glyph_offset(e), space) << e;
   for (uint16_t e = 128 + 0x1B; e < 160; ++e)
-    EXPECT_EQ(stroke_font.glyph_table[e], space) << e;
+    EXPECT_EQ(stroke_glyph_offset(e), space) << e;
   // Everything else has a glyph of its own.
   for (uint16_t e = 0; e < 160; ++e) {
     const bool shares = (e >= 0x16 && e <= 0x20) || e >= 128 + 0x1B;
     if (!shares) {
-      EXPECT_NE(stroke_font.glyph_table[e], space) << e;
+      EXPECT_NE(stroke_glyph_offset(e), space) << e;
     }
   }
 }
 
 TEST(StrokeFontData, EveryEntryEndsWithinTheData) {
   for (uint16_t e = 0; e < stroke_glyph_entries; ++e) {
-    ASSERT_LT(stroke_font.glyph_table[e], stroke_glyph_data_size) << e;
-    EXPECT_EQ(stroke_font.glyph_table[e] % 2, 0) << e;
+    ASSERT_LT(stroke_glyph_offset(e), stroke_glyph_data_size) << e;
+    EXPECT_EQ(stroke_glyph_offset(e) % 2, 0) << e;
     const std::vector<uint8_t> bytes = glyph_bytes(e);
     ASSERT_GE(bytes.size(), 2u);
     // A pen-up (0, 0) step cannot occur before the end.

@@ -312,7 +312,10 @@ TEST(StrokeTextExtremes, HugeScalesAndLongTextsStayBounded) {
 // The same text walked step by step through the line and move slots, as the
 // stroke text is defined: a bar and the glyph's steps per character, every
 // step scaled in 16 bits, the current point put back at the end.
-void stroke_by_steps(Scene& s, const std::vector<uint8_t>& text, int x, int y, int scale) {
+// `alternate` draws the first character with its alternate glyph, as after
+// the marker.
+void stroke_by_steps(Scene& s, const std::vector<uint8_t>& text, int x, int y, int scale,
+                     bool alternate = false) {
   const int16_t m = static_cast<int16_t>(scale < 0 ? -scale : scale);
   const auto times = [m](int v) { return static_cast<int16_t>(v * m); };
   int16_t ax = 0;
@@ -331,7 +334,10 @@ void stroke_by_steps(Scene& s, const std::vector<uint8_t>& text, int x, int y, i
       s.call(Slot::line_rel, {times(8), 0});
       s.move(q.first, q.second);
     }
-    for (const uint8_t* p = stroke_glyph(ch & 0x7F); !is_glyph_end(p[0], p[1]); p += 2) {
+    uint16_t entry = ch & 0x7F;
+    if (alternate && entry < stroke_alternate_codes) entry += stroke_alternate_base;
+    alternate = false;
+    for (const uint8_t* p = stroke_glyph(entry); !is_glyph_end(p[0], p[1]); p += 2) {
       const StrokeStep st = decode_stroke_step(p[0], p[1]);
       s.call(st.pen_down ? Slot::line_rel : Slot::move_rel, {times(st.dx), times(st.dy)});
     }
@@ -346,38 +352,65 @@ void stroke_by_steps(Scene& s, const std::vector<uint8_t>& text, int x, int y, i
 // stops at 32767 inside the window (and one that just misses the stop),
 // stacked text, zero-length steps (16384 times an even step wraps to 0), an
 // empty window and a zoomed one.
+struct PathCase {
+  int xmin, ymin, xmax, ymax, origin_x, origin_y, zoom, x, y, scale;
+};
+
+void expect_accesses_of_line_rel(const PathCase& c, const std::vector<uint8_t>& text,
+                                 bool alternate = false) {
+  Scene fast;
+  Scene steps;
+  for (Scene* s : {&fast, &steps}) {
+    s->window(c.xmin, c.ymin, c.xmax, c.ymax);
+    s->origin(c.origin_x, c.origin_y);
+    s->zoom(c.zoom);
+  }
+  if (alternate) fast.marker();
+  fast.start_trace();
+  steps.start_trace();
+  fast.stroke(fast.place_counted(text), c.x, c.y, c.scale);
+  stroke_by_steps(steps, text, c.x, c.y, c.scale, alternate);
+  EXPECT_EQ(fast.trace_lines(), steps.trace_lines()) << "at " << c.x << ", " << c.y;
+  EXPECT_EQ(fast.current(), steps.current()) << "at " << c.x << ", " << c.y;
+}
+
 TEST(StrokeTextPaths, EveryStrokeMakesTheAccessesOfLineRel) {
-  struct Case {
-    int xmin, ymin, xmax, ymax, origin_x, origin_y, zoom, x, y, scale;
-  };
-  const Case cases[] = {
+  const PathCase cases[] = {
       {0, 0, 639, 349, 0, 0, 1, 560, 20, 3},
       {100, 50, 300, 200, 20, 30, 1, 90, 70, 4},
       {100, 50, 300, 200, -150, 200, 1, 250, 210, 5},
       {0, 0, 639, 349, 0, 0, 1, 300, 280, -3},
       {-32768, -32768, 32767, 32767, -32000, -32000, 1, -300, 32300, 8100},
       {-32768, -32768, 32767, 32767, -32768, -32768, 1, 300, 200, 8100},
+      {-32768, -32768, 32767, 32767, -32768, -32768, 1, -32000, 10000, 5000},
+      {0, 0, 639, 349, 0, 0, 1, 100, 100, -32768},
       {0, 0, 639, 349, 0, 0, 1, 320, 175, 16384},
       {0, 0, 639, 349, 0, 0, 1, 320, 175, -16384},
       {300, 0, 299, 349, 0, 0, 1, 280, 100, 2},
       {300, 0, 299, 349, -32768, 0, 1, -32368, 100, 2},
       {0, 0, 639, 349, 0, 0, 2, 100, 100, 3},
   };
-  std::vector<uint8_t> text = {'A', 'x', '\\', 'W', 'e', '#', 0x80 | 'Z', 0x0F, 0x11, '_'};
-  for (const Case& c : cases) {
-    Scene fast;
-    Scene steps;
-    for (Scene* s : {&fast, &steps}) {
-      s->window(c.xmin, c.ymin, c.xmax, c.ymax);
-      s->origin(c.origin_x, c.origin_y);
-      s->zoom(c.zoom);
-      s->start_trace();
-    }
-    fast.stroke(fast.place_counted(text), c.x, c.y, c.scale);
-    stroke_by_steps(steps, text, c.x, c.y, c.scale);
-    EXPECT_EQ(fast.trace_lines(), steps.trace_lines()) << "at " << c.x << ", " << c.y;
-    EXPECT_EQ(fast.current(), steps.current()) << "at " << c.x << ", " << c.y;
+  const std::vector<uint8_t> text = {'A', 'x', '\\', 'W', 'e', '#', 0x80 | 'Z', 0x0F, 0x11, '_'};
+  for (const PathCase& c : cases)
+    expect_accesses_of_line_rel(c, text);
+}
+
+// Characters placed one unit apart across each edge of a window smaller
+// than the screen: printable glyphs, symbols that reach further right, a
+// descender, and an alternate glyph that reaches a unit higher.
+TEST(StrokeTextPaths, CharactersAcrossTheWindowsEdges) {
+  const std::vector<uint8_t> text = {0x11, 'g', 'T', 0x0F};
+  PathCase c{100, 50, 300, 200, 20, 30, 1, 0, 0, 3};
+  for (c.x = 220, c.y = 120; c.x <= 300; ++c.x)
+    expect_accesses_of_line_rel(c, text);
+  for (c.x = 94, c.y = 120; c.x <= 101; ++c.x)
+    expect_accesses_of_line_rel(c, text);
+  for (c.x = 150, c.y = 60; c.y <= 80; ++c.y) {
+    expect_accesses_of_line_rel(c, text);
+    expect_accesses_of_line_rel(c, {0x01}, true);
   }
+  for (c.x = 150, c.y = 185; c.y <= 200; ++c.y)
+    expect_accesses_of_line_rel(c, text);
 }
 
 }  // namespace
