@@ -43,6 +43,11 @@ constexpr uint16_t mul16u(uint16_t a, uint16_t b) {
 constexpr bool fits16(int32_t v) {
   return v >= -32768 && v <= 32767;
 }
+// Whether v - r and v + r are both signed words' values, for 0 <= r <= 32767:
+// one unsigned comparison of v - r + 32768 against the room between.
+constexpr bool fits16_around(int32_t v, int32_t r) {
+  return static_cast<uint32_t>(v + 32768 - r) <= static_cast<uint32_t>(65535 - 2 * r);
+}
 
 // |v| for the values the driver forms from words (a word, a difference or
 // sum of two): worked in 32 bits, so abs32(-32768) is 32768, not a wrapped

@@ -294,9 +294,16 @@ class Pc {
                      : "memory");
     return value;
   }
+  // The two bytes one at a time, low first, as two peek8 would read them:
+  // the 16-bit address of the second wraps within the segment.
   uint16_t peek16(uint16_t segment, uint16_t offset) const {
-    return static_cast<uint16_t>(peek8(segment, offset) |
-                                 (peek8(segment, static_cast<uint16_t>(offset + 1)) << 8));
+    uint16_t value;
+    // in: the segment (into ES), BX the offset; out: the word.
+    __asm__ volatile("movw %1, %%es\n\tmovb %%es:(%2), %b0\n\tmovb %%es:1(%2), %h0"
+                     : "=&Q"(value)
+                     : "r"(segment), "b"(offset)
+                     : "memory");
+    return value;
   }
   // ES is loaded once for the whole string.
   uint8_t peek_string(FarPtr from, uint8_t limit, uint8_t* to) const {
@@ -328,9 +335,13 @@ class Pc {
                      : "r"(segment), "b"(offset), "q"(value)
                      : "memory");
   }
+  // Low byte first, as two poke8 would write them.
   void poke16(uint16_t segment, uint16_t offset, uint16_t value) {
-    poke8(segment, offset, static_cast<uint8_t>(value));
-    poke8(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+    // in: the segment (into ES), BX the offset, the word.
+    __asm__ volatile("movw %0, %%es\n\tmovb %b2, %%es:(%1)\n\tmovb %h2, %%es:1(%1)"
+                     :
+                     : "r"(segment), "b"(offset), "Q"(value)
+                     : "memory");
   }
 
   // The block is gathered into EDX:EAX (row 0 at the top of EDX), turned

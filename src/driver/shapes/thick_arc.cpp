@@ -93,8 +93,7 @@ void thick_arc(Driver& d, int16_t cx, int16_t cy, int16_t x1, int16_t y1, int16_
   const int16_t big = static_cast<int16_t>(outer);
   const int32_t left_edge = int32_t{cx} - big, right_edge = int32_t{cx} + big;
   const int32_t top_edge = int32_t{cy} - big, bottom_edge = int32_t{cy} + big;
-  if (!fits16(left_edge) || !fits16(right_edge) || !fits16(top_edge) || !fits16(bottom_edge))
-    return;
+  if (!fits16_around(cx, big) || !fits16_around(cy, big)) return;
   const DrawState& s = d.draw;
   if (left_edge > s.clip_xmax || right_edge < s.clip_xmin || top_edge > s.clip_ymax ||
       bottom_edge < s.clip_ymin)

@@ -122,9 +122,12 @@ bool track_geometry(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t widt
   g.w = static_cast<int16_t>(width | 1);
   g.h = static_cast<int16_t>(g.w >> 1);
   const int32_t dx = int32_t{x2} - x1, dy = int32_t{y2} - y1;
-  const int32_t m = g.h + 1;
-  if (!fits16(x1 - m) || !fits16(x1 + m) || !fits16(x2 - m) || !fits16(x2 + m) || !fits16(y1 - m) ||
-      !fits16(y1 + m) || !fits16(y2 - m) || !fits16(y2 + m))
+  // Each end coordinate v must keep -32768 + m <= v <= 32767 - m, m = h + 1:
+  // one unsigned comparison of v + 32768 - m against the room between.
+  const int32_t low = 32768 - (g.h + 1);
+  const uint32_t room = static_cast<uint32_t>(2 * low - 1);
+  if (static_cast<uint32_t>(x1 + low) > room || static_cast<uint32_t>(x2 + low) > room ||
+      static_cast<uint32_t>(y1 + low) > room || static_cast<uint32_t>(y2 + low) > room)
     return false;
   // The corners are the ends moved by (ox, oy) either way; an axis-parallel
   // track has its offset here and none in `g`.

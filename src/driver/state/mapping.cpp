@@ -25,10 +25,20 @@ int16_t on_from_origin(uint16_t offset, int16_t origin) {
 
 }  // namespace
 
+namespace {
+
+// Out of line, so that the register its far read needs is saved only on
+// the way to the table, never on the way out at zoom 1.
+[[gnu::noinline]] uint16_t zoom_table_entry(Drawing& d, uint16_t v) {
+  return d.pc.peek16(d.draw.zoom_table, static_cast<uint16_t>(v << 1));
+}
+
+}  // namespace
+
 uint16_t zoom_lookup(Drawing& d, uint16_t v) {
   const DrawState& s = d.draw;
   if (s.zoom == 1) return v;
-  if (v < s.zoom_table_built) return d.pc.peek16(s.zoom_table, static_cast<uint16_t>(v << 1));
+  if (v < s.zoom_table_built) return zoom_table_entry(d, v);
   return zoom_beyond_table(s, v);
 }
 

@@ -80,6 +80,17 @@ TEST(Word, RangeAndMagnitudeAtTheEdges) {
   EXPECT_EQ(abs32(int16_t{-32768}), 32768);  // a word's own minimum does not wrap
 }
 
+// fits16_around(v, r) is fits16(v - r) && fits16(v + r) over words v and
+// every r from 0 to 32767, at and around both limits.
+TEST(Word, Fits16AroundIsBothEndsFitting) {
+  for (int32_t r : {0, 1, 2, 100, 16383, 16384, 32766, 32767})
+    for (int32_t v : {-32768, -32767, -32768 + r - 1, -32768 + r, -32768 + r + 1, -1, 0, 1,
+                      32767 - r - 1, 32767 - r, 32767 - r + 1, 32766, 32767}) {
+      if (!fits16(v)) continue;
+      EXPECT_EQ(fits16_around(v, r), fits16(v - r) && fits16(v + r)) << v << " +- " << r;
+    }
+}
+
 TEST(Word, ClampMinMaxAndSwap) {
   struct Case {
     int16_t v, low, high, clamped;

@@ -177,5 +177,28 @@ TEST(TrackGeometry, TracksThatCannotBeRepresentedAreRefused) {
   EXPECT_TRUE(track_geometry(-16000, -16000, 16000, 16000, 1, g));   // 32000 apart is fine
 }
 
+// Every end coordinate must stay h + 1 clear of both edges of world
+// coordinates: at the limit the track is kept, one unit further it is not.
+TEST(TrackGeometry, EndsAtTheEdgeOfWorldCoordinates) {
+  const int width = 21, m = 11;  // h = 10
+  const int lo = -32768 + m, hi = 32767 - m;
+  const struct {
+    int x1, y1, x2, y2;
+    bool kept;
+  } cases[] = {
+      {lo, 0, 0, 0, true},           {lo - 1, 0, 0, 0, false}, {0, 0, hi, 0, true},
+      {0, 0, hi + 1, 0, false},      {0, lo, 0, 0, true},      {0, lo - 1, 0, 0, false},
+      {0, 0, 0, hi, true},           {0, 0, 0, hi + 1, false}, {hi, 5, hi - 9, 0, true},
+      {hi + 1, 5, hi - 9, 0, false},
+  };
+  for (const auto& c : cases) {
+    TrackGeometry g;
+    EXPECT_EQ(track_geometry(static_cast<int16_t>(c.x1), static_cast<int16_t>(c.y1),
+                             static_cast<int16_t>(c.x2), static_cast<int16_t>(c.y2), width, g),
+              c.kept)
+        << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
+  }
+}
+
 }  // namespace
 }  // namespace egadrv
