@@ -5,6 +5,7 @@
 #include "driver/raster/adapter_setup.h"
 #include "driver/raster/bresenham_line.h"
 #include "driver/raster/byte_write.h"
+#include "driver/raster/draw_mode.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/raster/raster.h"
 #include "driver/raster/row_pattern.h"
@@ -57,18 +58,20 @@ void diagonal_line(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   }
   const int16_t x_step = x2 > x1 ? 1 : -1;
   // Point k (0 <= k <= length) is (x1 + x_step*k, y1 + k); keep the k
-  // whose point is on the screen.
+  // whose point is on the screen (all of them when both ends are).
   int32_t first = 0;
   int32_t last = int32_t{y2} - y1;
-  const int32_t y_first = -int32_t{y1};
-  const int32_t y_last = max_y - int32_t{y1};
-  const int32_t x_first = x_step > 0 ? -int32_t{x1} : int32_t{x1} - max_x;
-  const int32_t x_last = x_step > 0 ? max_x - int32_t{x1} : int32_t{x1};
-  if (y_first > first) first = y_first;
-  if (x_first > first) first = x_first;
-  if (y_last < last) last = y_last;
-  if (x_last < last) last = x_last;
-  if (first > last) return;
+  if (!on_screen(x1, y1) || !on_screen(x2, y2)) {
+    const int32_t y_first = -int32_t{y1};
+    const int32_t y_last = max_y - int32_t{y1};
+    const int32_t x_first = x_step > 0 ? -int32_t{x1} : int32_t{x1} - max_x;
+    const int32_t x_last = x_step > 0 ? max_x - int32_t{x1} : int32_t{x1};
+    if (y_first > first) first = y_first;
+    if (x_first > first) first = x_first;
+    if (y_last < last) last = y_last;
+    if (x_last < last) last = x_last;
+    if (first > last) return;
+  }
   diagonal_run(pc, static_cast<int16_t>(x1 + x_step * first), static_cast<int16_t>(y1 + first),
                static_cast<uint16_t>(last - first + 1), x_step);
 }
@@ -92,8 +95,10 @@ void plot_pixel(Raster& r, int16_t x, int16_t y) {
   write_mask(r.pc, pixel_address(x, y), pixel_bits[x & 7]);
 }
 
+// The draw mode in line: lines come many to a call (stroke text, shapes),
+// each sending it.
 void raster_line(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  apply_draw_mode(r);
+  send_draw_mode(r.pc, r.raster);
   // Horizontal: the scan line's pattern, whole bytes written at once.
   if (y1 == y2) {
     if (y_on_screen(y1)) write_row(r.pc, row_start(y1), row_pattern(x1, x2, 0x00));

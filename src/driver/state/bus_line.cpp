@@ -43,26 +43,19 @@ void bus_line_rel(Drawing& d, int16_t dx, int16_t dy) {
   }
   const int16_t x0 = d.draw.current_x, y0 = d.draw.current_y;
   const int16_t x1 = add16(x0, dx), y1 = add16(y0, dy);
-  if (dx == 0 || dy == 0) {
-    // A vertical bus has its side lines z to the left and right, a
-    // horizontal one z above and below; the second is drawn backwards.
-    const int16_t ox = dx == 0 ? z : int16_t{0};
-    const int16_t oy = dx == 0 ? int16_t{0} : z;
-    move_to(d, add16(x0, neg16(ox)), add16(y0, neg16(oy)));
-    line_rel(d, dx, dy);
-    move_to(d, add16(x1, ox), add16(y1, oy));
-    line_rel(d, neg16(dx), neg16(dy));
-    move_to(d, x0, y0);
-    line_rel(d, dx, dy);
-    return;
+  // A vertical bus has its side lines z to the left and right, a
+  // horizontal one z above and below, the second drawn backwards: the
+  // steep and shallow offsets by z, the second line from its end.
+  const bool axis = dx == 0 || dy == 0;
+  const int8_t* o = side_offsets[axis ? (dx == 0 ? steep : shallow) : direction(dx, dy)];
+  const int16_t scale = axis ? z : z == 1 ? int16_t{1} : int16_t{2};
+  for (uint8_t k = 0; k < 8; k += 4) {
+    const bool backwards = axis && k != 0;
+    line(d, add16(backwards ? x1 : x0, static_cast<int16_t>(o[k] * scale)),
+         add16(backwards ? y1 : y0, static_cast<int16_t>(o[k + 1] * scale)),
+         add16(backwards ? x0 : x1, static_cast<int16_t>(o[k + 2] * scale)),
+         add16(backwards ? y0 : y1, static_cast<int16_t>(o[k + 3] * scale)));
   }
-  const int8_t* o = side_offsets[direction(dx, dy)];
-  const int16_t scale = z == 1 ? 1 : 2;
-  for (uint8_t k = 0; k < 8; k += 4)
-    line(d, add16(x0, static_cast<int16_t>(o[k] * scale)),
-         add16(y0, static_cast<int16_t>(o[k + 1] * scale)),
-         add16(x1, static_cast<int16_t>(o[k + 2] * scale)),
-         add16(y1, static_cast<int16_t>(o[k + 3] * scale)));
   line(d, x0, y0, x1, y1);
 }
 

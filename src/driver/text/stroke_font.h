@@ -20,10 +20,11 @@ inline constexpr bool is_glyph_end(uint8_t b0, uint8_t b1) {
   return b0 == 0 && b1 == 0;
 }
 
+// dy: the low seven bits moved to the top and shifted back arithmetically,
+// which carries bit 6 into bit 7.
 inline constexpr StrokeStep decode_stroke_step(uint8_t b0, uint8_t b1) {
-  const uint8_t low7 = static_cast<uint8_t>(b1 & 0x7F);
-  const int16_t dy = (low7 & 0x40) != 0 ? static_cast<int16_t>(low7 - 0x80) : low7;
-  return StrokeStep{static_cast<int8_t>(b0), static_cast<int8_t>(dy), (b1 & stroke_pen_bit) != 0};
+  const int8_t dy = static_cast<int8_t>(static_cast<int8_t>(static_cast<uint8_t>(b1 << 1)) >> 1);
+  return StrokeStep{static_cast<int8_t>(b0), dy, (b1 & stroke_pen_bit) != 0};
 }
 
 // Glyph table entries: 0..127 for the codes 0x00..0x7F, then the alternate
