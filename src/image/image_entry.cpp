@@ -135,15 +135,18 @@ extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init() {
 }
 
 // Each far entry (one per slot operation; 46 and 48 share the first one's)
-// is three instructions: it names its slot's function in EAX, calls the one
-// shared run-a-slot routine, and returns removing the arguments (for a far
-// pointer result, after moving its segment from EAX's high half to DX).
+// is three instructions: it names its slot's function in AX (a word move,
+// three bytes shorter than one into EAX), calls the one shared run-a-slot
+// routine, and returns removing the arguments (for a far pointer result,
+// after moving its segment from EAX's high half to DX).
 // The shared routine saves DS, ES, FS and GS on the caller's stack, points
-// FS at the caller's stack (where the slot's function reads the arguments),
+// FS at the caller's stack (where the slot's function reads the arguments;
+// loaded with the caller's SS from the kept SS:ESP, one instruction),
 // DS at the driver's segment and GS at video memory, takes the driver's own
 // stack (clang addresses locals through all of ESP and reaches them through
 // DS, so SS = DS and ESP's high half is zero), runs the function and comes
-// back to the caller's stack. The driver's segment is one word the loader
+// back to the caller's stack; it widens AX to the EAX of the near call.
+// The driver's segment is one word the loader
 // fixes up, which also makes the own stack's far pointer, so DS and SS:ESP
 // are each loaded in one instruction. AX, or AL, or DX:AX carry the result;
 // BX, CX and the other flags are not kept, everything else is: the driver's
@@ -156,7 +159,7 @@ extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init() {
 #define EGADRV_RESULT_far "  movl %eax, %edx\n  shrl $16, %edx\n"
 #define EGADRV_FAR_ENTRY(label, function, words, result)        \
   label ":\n"                                                  \
-  "  movl $" function ", %eax\n"                               \
+  "  movw $" function ", %ax\n"                                \
   "  callw image_run_slot\n"                                   \
   result                                                       \
   "  lretw $2*" #words "\n"
@@ -166,13 +169,13 @@ extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init() {
   "  pushw %es\n"                                              \
   "  pushw %fs\n"                                              \
   "  pushw %gs\n"                                              \
-  "  movw %ss, %cx\n"                                          \
-  "  movw %cx, %fs\n"                                          \
   "  movw %cs:image_segment, %ds\n"                            \
   "  movw image_video_segment, %gs\n"                          \
   "  movl %esp, image_caller\n"                                \
   "  movw %ss, image_caller+4\n"                               \
+  "  lfsl image_caller, %ecx\n"                                \
   "  lssl image_own_stack, %esp\n"                             \
+  "  movzwl %ax, %eax\n"                                       \
   "  calll *%eax\n"                                            \
   "  lssl image_caller, %esp\n"                                \
   "  popw %gs\n"                                               \

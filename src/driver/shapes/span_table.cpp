@@ -134,8 +134,18 @@ SpanTable span_table(Driver& d, const FarPtr& work_buffer) {
 }
 
 void span_clear(Pc& pc, SpanTable& t) {
-  pc.far_fill_word_pairs(t.segment, 0, static_cast<uint16_t>(t.row_count), t.empty_left,
-                         t.empty_right);
+  span_clear_rows(pc, t, t.first_row, t.first_row + t.row_count);
+}
+
+void span_clear_rows(Pc& pc, SpanTable& t, int32_t top, int32_t bottom) {
+  int32_t first = 0, last = t.row_count - 1;
+  if (!t.device_rows) {
+    first = max<int32_t>(first, top - t.first_row);
+    last = min<int32_t>(last, bottom - t.first_row);
+  }
+  if (first <= last)
+    pc.far_fill_word_pairs(t.segment, static_cast<uint16_t>(4 * first),
+                           static_cast<uint16_t>(last - first + 1), t.empty_left, t.empty_right);
   t.used_first = span_max_rows;
   t.used_last = -1;
 }

@@ -45,6 +45,9 @@ int16_t span_row_count(Driver& d, const FarPtr& work_buffer);
 SpanTable span_table(Driver& d, const FarPtr& work_buffer);
 
 void span_clear(Pc& pc, SpanTable& t);
+// span_clear for a shape whose points lie on world rows top..bottom: at
+// divisor 1 only their entries are emptied, the only ones it reaches.
+void span_clear_rows(Pc& pc, SpanTable& t, int32_t top, int32_t bottom);
 // At divisor 1, after entries first..last (either end possibly outside the
 // table; none when first > last) were widened directly: counts those the table
 // holds among the entries in use.

@@ -123,7 +123,7 @@ void thick_arc(Driver& d, int16_t cx, int16_t cy, int16_t x1, int16_t y1, int16_
   const WordPoint o1 = on_ray(static_cast<int16_t>(dy1), big, l1, left);
   const WordPoint o2 = on_ray(static_cast<int16_t>(dy2), big, l2, left);
 
-  span_clear(d.pc, t);
+  span_clear_rows(d.pc, t, top_edge, bottom_edge);
   add_edge(d, t, cx, cy, i1, o1);
   add_edge(d, t, cx, cy, i2, o2);
   span_add_circle(d, t, cx, cy, r, i1.y, i2.y, left);

@@ -46,9 +46,9 @@ void diagonal_bundle(Drawing& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
   line(d, x1, y1, x2, y2);
 }
 
-void span_body(Driver& d, const TrackGeometry& g) {
+void span_body(Driver& d, const TrackGeometry& g, int16_t top, int16_t bottom) {
   SpanTable t = span_table(d, d.screen.work_buffer);
-  span_clear(d.pc, t);
+  span_clear_rows(d.pc, t, top, bottom);
   span_add_line(d, t, g.p1.x, g.p1.y, g.p3.x, g.p3.y);
   span_add_line(d, t, g.p1.x, g.p1.y, g.p2.x, g.p2.y);
   span_add_line(d, t, g.p2.x, g.p2.y, g.p4.x, g.p4.y);
@@ -60,12 +60,14 @@ void draw_shape(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const
                 int32_t last_row, uint8_t kind) {
   const bool axis =
       g.direction == TrackDirection::horizontal || g.direction == TrackDirection::vertical;
+  // The corners' rows: a span-filled body reaches no others.
+  const int16_t top = min(min(g.p1.y, g.p2.y), min(g.p3.y, g.p4.y));
+  const int16_t bottom = max(max(g.p1.y, g.p2.y), max(g.p3.y, g.p4.y));
   if (!axis) {
     const DrawState& s = d.draw;
     if (min(min(g.p1.x, g.p2.x), min(g.p3.x, g.p4.x)) > s.clip_xmax ||
-        max(max(g.p1.x, g.p2.x), max(g.p3.x, g.p4.x)) < s.clip_xmin ||
-        min(min(g.p1.y, g.p2.y), min(g.p3.y, g.p4.y)) > last_row ||
-        max(max(g.p1.y, g.p2.y), max(g.p3.y, g.p4.y)) < s.clip_ymin)
+        max(max(g.p1.x, g.p2.x), max(g.p3.x, g.p4.x)) < s.clip_xmin || top > last_row ||
+        bottom < s.clip_ymin)
       return;
   }
   if (kind == 0) {
@@ -85,7 +87,7 @@ void draw_shape(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const
     // one: the bundle's parallel world lines would fall on the same pixels
     // again and again (cancelling in XOR, and costing a multiple of the
     // screen for a wide track at a large divisor).
-    span_body(d, g);
+    span_body(d, g, top, bottom);
   }
   if (kind == 2 && g.h >= 2) {
     oval(d, x2, y2, g.h, g.h, 1);
