@@ -104,30 +104,28 @@ template <ArgList list, uint8_t i = 0>
   }
 }
 
-inline uint16_t caller_sp() {
-  return static_cast<uint16_t>(image_caller.esp);
-}
-
 }  // namespace
 }  // namespace egadrv
 
 // One function per slot row, called by that slot's far entry on the driver's
 // own stack (DS = SS = the driver's segment): it reads the slot's arguments
 // where the caller pushed them, first argument from the top, and runs the
-// slot.
+// slot. The shared routine leaves the caller's SP in ECX, the register of
+// a third argument, so the function takes it from there rather than from
+// memory; the first two are unused.
 #define EGADRV_ARG_KIND(kind, name) , egadrv::ArgKind::kind
-#define EGADRV_IMAGE_SLOT(number, name, result, words, args)                  \
-  extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_##number() {         \
-    egadrv::SlotArgs a;                                                       \
-    egadrv::take_arguments<egadrv::arg_list(0 args)>(a, egadrv::caller_sp()); \
-    return egadrv::slot_##name(egadrv::driver, a);                            \
+#define EGADRV_IMAGE_SLOT(number, name, result, words, args)                                  \
+  extern "C"                                                                                  \
+      [[gnu::used]] egadrv::SlotReturn image_slot_##number(uint32_t, uint32_t, uint16_t sp) { \
+    egadrv::SlotArgs a;                                                                       \
+    egadrv::take_arguments<egadrv::arg_list(0 args)>(a, sp);                                  \
+    return egadrv::slot_##name(egadrv::driver, a);                                            \
   }
 EGADRV_SLOT_LIST(EGADRV_IMAGE_SLOT, EGADRV_ARG_KIND)
 #undef EGADRV_IMAGE_SLOT
 #undef EGADRV_ARG_KIND
 
-extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init() {
-  const uint16_t sp = egadrv::caller_sp();
+extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init(uint32_t, uint32_t, uint16_t sp) {
   constexpr uint8_t at = egadrv::caller_arguments_offset;
   return egadrv::driver_init(
       egadrv::driver, egadrv::FarPtr{egadrv::caller_word<at + egadrv::far_offset_word>(sp),
@@ -141,7 +139,8 @@ extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init() {
 // after moving its segment from EAX's high half to DX).
 // The shared routine saves DS, ES, FS and GS on the caller's stack, points
 // FS at the caller's stack (where the slot's function reads the arguments;
-// loaded with the caller's SS from the kept SS:ESP, one instruction),
+// loaded with the caller's SS from the kept SS:ESP, one instruction that
+// also leaves the caller's ESP in ECX for the function),
 // DS at the driver's segment and GS at video memory, takes the driver's own
 // stack (clang addresses locals through all of ESP and reaches them through
 // DS, so SS = DS and ESP's high half is zero), runs the function and comes
