@@ -55,20 +55,32 @@ void horizontal_line(Pc& pc, int16_t x1, int16_t x2, int16_t y) {
 }
 
 // `count` points from (x, y) on the screen, one scan line down and one
-// pixel sideways (x_step +1 or -1) each time: a walk down the scan lines
-// whose decision term stays positive, so that every step is diagonal.
+// pixel sideways (x_step +1 or -1) each time, each read and then written:
+// the accesses of a line walk whose every step is diagonal.
 void diagonal_run(Pc& pc, int16_t x, int16_t y, uint16_t count, int16_t x_step) {
-  LineWalk walk;
-  walk.offset = pixel_address(x, y);
-  walk.bit = pixel_bits[x & 7];
-  walk.points = count;
-  walk.error = 1;
-  walk.straight = 0;
-  walk.diagonal = 0;
-  walk.x_major = false;
-  walk.minor_forward = x_step > 0;
-  walk.dashes = nullptr;
-  pc.vram_line_walk(walk);
+  uint16_t offset = pixel_address(x, y);
+  uint8_t bit = pixel_bits[x & 7];
+  if (x_step > 0) {
+    do {
+      write_mask(pc, offset, bit);
+      offset = static_cast<uint16_t>(offset + bytes_per_row);
+      bit = static_cast<uint8_t>(bit >> 1);
+      if (bit == 0) {
+        bit = 0x80;
+        ++offset;
+      }
+    } while (--count != 0);
+  } else {
+    do {
+      write_mask(pc, offset, bit);
+      offset = static_cast<uint16_t>(offset + bytes_per_row);
+      bit = static_cast<uint8_t>(bit << 1);
+      if (bit == 0) {
+        bit = 0x01;
+        --offset;
+      }
+    } while (--count != 0);
+  }
 }
 
 void diagonal_line(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
