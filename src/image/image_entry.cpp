@@ -104,30 +104,38 @@ template <ArgList list, uint8_t i = 0>
   }
 }
 
-inline uint16_t caller_sp() {
-  return static_cast<uint16_t>(image_caller.esp);
-}
-
 }  // namespace
 }  // namespace egadrv
 
 // One function per slot row, called by that slot's far entry on the driver's
 // own stack (DS = SS = the driver's segment): it reads the slot's arguments
 // where the caller pushed them, first argument from the top, and runs the
-// slot.
+// slot. The shared routine leaves the caller's SP in ECX, the register of
+// a third argument, so the function takes it from there rather than from
+// memory; the first two are unused.
+// A slot without a result returns nothing and leaves AX as its operation
+// did: AX is not kept by any slot, and nothing of it is a result there.
 #define EGADRV_ARG_KIND(kind, name) , egadrv::ArgKind::kind
-#define EGADRV_IMAGE_SLOT(number, name, result, words, args)                  \
-  extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_##number() {         \
-    egadrv::SlotArgs a;                                                       \
-    egadrv::take_arguments<egadrv::arg_list(0 args)>(a, egadrv::caller_sp()); \
-    return egadrv::slot_##name(egadrv::driver, a);                            \
+#define EGADRV_SLOT_RETURN_none void
+#define EGADRV_SLOT_RETURN_word egadrv::SlotReturn
+#define EGADRV_SLOT_RETURN_byte egadrv::SlotReturn
+#define EGADRV_SLOT_RETURN_far egadrv::SlotReturn
+#define EGADRV_IMAGE_SLOT(number, name, result, words, args)                                   \
+  extern "C" [[gnu::used]] EGADRV_SLOT_RETURN_##result image_slot_##number(uint32_t, uint32_t, \
+                                                                           uint16_t sp) {      \
+    egadrv::SlotArgs a;                                                                        \
+    egadrv::take_arguments<egadrv::arg_list(0 args)>(a, sp);                                   \
+    return static_cast<EGADRV_SLOT_RETURN_##result>(egadrv::slot_##name(egadrv::driver, a));   \
   }
 EGADRV_SLOT_LIST(EGADRV_IMAGE_SLOT, EGADRV_ARG_KIND)
 #undef EGADRV_IMAGE_SLOT
+#undef EGADRV_SLOT_RETURN_none
+#undef EGADRV_SLOT_RETURN_word
+#undef EGADRV_SLOT_RETURN_byte
+#undef EGADRV_SLOT_RETURN_far
 #undef EGADRV_ARG_KIND
 
-extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init() {
-  const uint16_t sp = egadrv::caller_sp();
+extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init(uint32_t, uint32_t, uint16_t sp) {
   constexpr uint8_t at = egadrv::caller_arguments_offset;
   return egadrv::driver_init(
       egadrv::driver, egadrv::FarPtr{egadrv::caller_word<at + egadrv::far_offset_word>(sp),
@@ -135,15 +143,19 @@ extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init() {
 }
 
 // Each far entry (one per slot operation; 46 and 48 share the first one's)
-// is three instructions: it names its slot's function in EAX, calls the one
-// shared run-a-slot routine, and returns removing the arguments (for a far
-// pointer result, after moving its segment from EAX's high half to DX).
+// is three instructions: it names its slot's function in AX (a word move,
+// three bytes shorter than one into EAX), calls the one shared run-a-slot
+// routine, and returns removing the arguments (for a far pointer result,
+// after moving its segment from EAX's high half to DX).
 // The shared routine saves DS, ES, FS and GS on the caller's stack, points
-// FS at the caller's stack (where the slot's function reads the arguments),
+// FS at the caller's stack (where the slot's function reads the arguments;
+// loaded with the caller's SS from the kept SS:ESP, one instruction that
+// also leaves the caller's ESP in ECX for the function),
 // DS at the driver's segment and GS at video memory, takes the driver's own
 // stack (clang addresses locals through all of ESP and reaches them through
 // DS, so SS = DS and ESP's high half is zero), runs the function and comes
-// back to the caller's stack. The driver's segment is one word the loader
+// back to the caller's stack; it widens AX to the EAX of the near call.
+// The driver's segment is one word the loader
 // fixes up, which also makes the own stack's far pointer, so DS and SS:ESP
 // are each loaded in one instruction. AX, or AL, or DX:AX carry the result;
 // BX, CX and the other flags are not kept, everything else is: the driver's
@@ -156,7 +168,7 @@ extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init() {
 #define EGADRV_RESULT_far "  movl %eax, %edx\n  shrl $16, %edx\n"
 #define EGADRV_FAR_ENTRY(label, function, words, result)        \
   label ":\n"                                                  \
-  "  movl $" function ", %eax\n"                               \
+  "  movw $" function ", %ax\n"                                \
   "  callw image_run_slot\n"                                   \
   result                                                       \
   "  lretw $2*" #words "\n"
@@ -166,13 +178,13 @@ extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init() {
   "  pushw %es\n"                                              \
   "  pushw %fs\n"                                              \
   "  pushw %gs\n"                                              \
-  "  movw %ss, %cx\n"                                          \
-  "  movw %cx, %fs\n"                                          \
   "  movw %cs:image_segment, %ds\n"                            \
   "  movw image_video_segment, %gs\n"                          \
   "  movl %esp, image_caller\n"                                \
   "  movw %ss, image_caller+4\n"                               \
+  "  lfsl image_caller, %ecx\n"                                \
   "  lssl image_own_stack, %esp\n"                             \
+  "  movzwl %ax, %eax\n"                                       \
   "  calll *%eax\n"                                            \
   "  lssl image_caller, %esp\n"                                \
   "  popw %gs\n"                                               \

@@ -15,9 +15,9 @@ namespace egadrv::host {
 namespace {
 
 constexpr uint8_t kNearJump = 0xE9;
-// Every far entry is: mov eax, function; call the shared routine; for a far
+// Every far entry is: mov ax, function; call the shared routine; for a far
 // pointer result, mov edx, eax and shr edx, 16; retf n.
-constexpr uint8_t kMovEax[] = {0x66, 0xB8};
+constexpr uint8_t kMovAx = 0xB8;
 constexpr uint8_t kOperandSize = 0x66;
 constexpr uint8_t kPushf = 0x9C;
 constexpr uint8_t kJumpIfNotEqual = 0x75;
@@ -36,12 +36,11 @@ struct FarEntry {
 };
 
 FarEntry read_entry(const std::vector<uint8_t>& m, uint16_t at) {
-  if (at + 6u + 3u + sizeof kFarResult + 3u > m.size() ||
-      !std::equal(std::begin(kMovEax), std::end(kMovEax), m.begin() + at) ||
-      m[at + 6u] != kNearCall)
+  if (at + 3u + 3u + sizeof kFarResult + 3u > m.size() || m[at] != kMovAx ||
+      m[at + 3u] != kNearCall)
     return {0, -1};
-  size_t end = at + 9u;
-  const uint16_t routine = static_cast<uint16_t>(end + word_at(m, at + 7u));
+  size_t end = at + 6u;
+  const uint16_t routine = static_cast<uint16_t>(end + word_at(m, at + 4u));
   if (std::equal(std::begin(kFarResult), std::end(kFarResult), m.begin() + static_cast<long>(end)))
     end += sizeof kFarResult;
   if (m[end] != kFarReturn) return {routine, -1};

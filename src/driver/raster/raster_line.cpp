@@ -1,5 +1,6 @@
 #include "driver/raster/raster_line.h"
 
+#include "driver/base/span.h"
 #include "driver/base/word.h"
 #include "driver/platform/line_walk.h"
 #include "driver/raster/adapter_setup.h"
@@ -8,7 +9,6 @@
 #include "driver/raster/draw_mode.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/raster/raster.h"
-#include "driver/raster/row_pattern.h"
 #include "driver/raster/screen_bounds.h"
 #include "ega/screen.h"
 
@@ -34,21 +34,53 @@ void vertical_line(Pc& pc, int16_t x, int16_t y1, int16_t y2) {
                          pixel_bits[x & 7]);
 }
 
+// Each byte read and then written with the mask of the run's pixels in it,
+// left to right: the bytes and masks of write_row's pattern of the run,
+// without working the pattern out first.
+void horizontal_line(Pc& pc, int16_t x1, int16_t x2, int16_t y) {
+  Span run{};
+  if (!y_on_screen(y) || !cut_span_to_bounds(x1, x2, 0, max_x, run)) return;
+  const uint16_t first = pixel_address(run.first, y);
+  const uint16_t last = pixel_address(run.last, y);
+  const uint8_t lead = left_masks[run.first & 7];
+  const uint8_t tail = right_masks[run.last & 7];
+  if (first == last) {
+    write_mask(pc, first, static_cast<uint8_t>(lead & tail));
+    return;
+  }
+  write_mask(pc, first, lead);
+  pc.vram_read_write_run(static_cast<uint16_t>(first + 1), static_cast<uint16_t>(last - first - 1),
+                         1, 0xFF);
+  write_mask(pc, last, tail);
+}
+
 // `count` points from (x, y) on the screen, one scan line down and one
-// pixel sideways (x_step +1 or -1) each time: a walk down the scan lines
-// whose decision term stays positive, so that every step is diagonal.
+// pixel sideways (x_step +1 or -1) each time, each read and then written:
+// the accesses of a line walk whose every step is diagonal.
 void diagonal_run(Pc& pc, int16_t x, int16_t y, uint16_t count, int16_t x_step) {
-  LineWalk walk;
-  walk.offset = pixel_address(x, y);
-  walk.bit = pixel_bits[x & 7];
-  walk.points = count;
-  walk.error = 1;
-  walk.straight = 0;
-  walk.diagonal = 0;
-  walk.x_major = false;
-  walk.minor_forward = x_step > 0;
-  walk.dashes = nullptr;
-  pc.vram_line_walk(walk);
+  uint16_t offset = pixel_address(x, y);
+  uint8_t bit = pixel_bits[x & 7];
+  if (x_step > 0) {
+    do {
+      write_mask(pc, offset, bit);
+      offset = static_cast<uint16_t>(offset + bytes_per_row);
+      bit = static_cast<uint8_t>(bit >> 1);
+      if (bit == 0) {
+        bit = 0x80;
+        ++offset;
+      }
+    } while (--count != 0);
+  } else {
+    do {
+      write_mask(pc, offset, bit);
+      offset = static_cast<uint16_t>(offset + bytes_per_row);
+      bit = static_cast<uint8_t>(bit << 1);
+      if (bit == 0) {
+        bit = 0x01;
+        --offset;
+      }
+    } while (--count != 0);
+  }
 }
 
 void diagonal_line(Pc& pc, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -99,9 +131,9 @@ void plot_pixel(Raster& r, int16_t x, int16_t y) {
 // each sending it.
 void raster_line(Raster& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   send_draw_mode(r.pc, r.raster);
-  // Horizontal: the scan line's pattern, whole bytes written at once.
+  // Horizontal: the bytes of the run's pixels on the screen, left to right.
   if (y1 == y2) {
-    if (y_on_screen(y1)) write_row(r.pc, row_start(y1), row_pattern(x1, x2, 0x00));
+    horizontal_line(r.pc, x1, x2, y1);
     return;
   }
   // Vertical: one byte per scan line, a run 80 bytes apart.

@@ -33,7 +33,6 @@ bool maps_directly(int16_t lo, int16_t hi, int16_t origin) {
 // not. (s is 0x8000, negative, for scale -32768.)
 struct StrokePen {
   bool direct;  // the string's mapping and scale allow device characters
-  bool device;  // this character is drawn in device pixels
   int16_t shift_x, shift_y;
   int16_t s;
 };
@@ -42,8 +41,7 @@ StrokePen stroke_pen(const DrawState& s, int16_t scale) {
   const bool direct = s.zoom == 1 && scale > 0 &&
                       maps_directly(s.clip_xmin, s.clip_xmax, s.origin_x) &&
                       maps_directly(s.clip_ymin, s.clip_ymax, s.origin_y);
-  return StrokePen{direct, false, sub16(s.origin_x, s.clip_xmin), sub16(s.origin_y, s.clip_ymin),
-                   scale};
+  return StrokePen{direct, sub16(s.origin_x, s.clip_xmin), sub16(s.origin_y, s.clip_ymin), scale};
 }
 
 // Whether the reach of a character from the current point lies in the
@@ -56,43 +54,48 @@ bool reach_in_window(const DrawState& s, int16_t reach, int16_t scale) {
          y + int32_t{stroke_reach_down} * scale <= s.clip_ymax;
 }
 
-// A pen-down step: in a device character the raster line gets the ends in
-// the step's own order, as line_rel hands them over (line_rel puts
-// horizontal and vertical ends in order, which the raster line does by
-// itself, and a step of no length draws its one point as a row of one pixel
-// either way); otherwise line_rel clips and maps it.
-void stroke(Drawing& d, const StrokePen& pen, int16_t dx, int16_t dy) {
-  const DrawState& s = d.draw;
-  if (!pen.device) {
-    line_rel(d, dx, dy);
-    return;
-  }
-  const int16_t x1 = s.current_x;
-  const int16_t y1 = s.current_y;
-  move_rel(d, dx, dy);
-  raster_line(d, x1, y1, s.current_x, s.current_y);
-}
-
 // Every step is scaled in 16 bits: at scales where a product leaves the
 // 16-bit range it wraps, and the stroke becomes some other line that the
 // clipper of line_rel deals with like any line. The work stays bounded by
 // the glyph's steps, and pen-up steps only move the current point.
-void draw_glyph(Drawing& d, const StrokePen& pen, uint16_t entry) {
+void draw_glyph(Drawing& d, uint16_t entry, int16_t s) {
   const uint8_t* step = stroke_glyph(entry);
   for (; !is_glyph_end(step[0], step[1]); step += 2) {
     const StrokeStep st = decode_stroke_step(step[0], step[1]);
-    const int16_t sx = mul16(st.dx, pen.s);
-    const int16_t sy = mul16(st.dy, pen.s);
+    const int16_t sx = mul16(st.dx, s);
+    const int16_t sy = mul16(st.dy, s);
     if (st.pen_down) {
-      stroke(d, pen, sx, sy);
+      line_rel(d, sx, sy);
     } else {
       move_rel(d, sx, sy);
     }
   }
 }
 
+// The same steps in device pixels from the shifted current point, for a
+// character whose reach lies in the window: each pen-down step goes to the
+// raster line with its ends in the step's own order, as line_rel hands them
+// over (line_rel puts horizontal and vertical ends in order, which the
+// raster line does by itself, and a step of no length draws its one point
+// as a row of one pixel either way). The current point ends where the
+// steps leave it.
+void draw_device_glyph(Drawing& d, const StrokePen& pen, uint16_t entry) {
+  int16_t x = add16(d.draw.current_x, pen.shift_x);
+  int16_t y = add16(d.draw.current_y, pen.shift_y);
+  const uint8_t* step = stroke_glyph(entry);
+  for (; !is_glyph_end(step[0], step[1]); step += 2) {
+    const StrokeStep st = decode_stroke_step(step[0], step[1]);
+    const int16_t x2 = add16(x, mul16(st.dx, pen.s));
+    const int16_t y2 = add16(y, mul16(st.dy, pen.s));
+    if (st.pen_down) raster_line(d, x, y, x2, y2);
+    x = x2;
+    y = y2;
+  }
+  move_to(d, sub16(x, pen.shift_x), sub16(y, pen.shift_y));
+}
+
 // One character from its start point Q, the current point.
-void draw_stroke_char(Drawing& d, TextState& text, StrokePen& pen, uint8_t ch) {
+void draw_stroke_char(Drawing& d, TextState& text, const StrokePen& pen, uint8_t ch) {
   if ((ch & 0x80) != 0) {
     const int16_t qx = d.draw.current_x;
     const int16_t qy = d.draw.current_y;
@@ -107,10 +110,10 @@ void draw_stroke_char(Drawing& d, TextState& text, StrokePen& pen, uint8_t ch) {
     if (code < stroke_alternate_codes) entry = static_cast<uint16_t>(stroke_alternate_base + code);
   }
   const int16_t reach = is_printable_entry(entry) ? stroke_printable_reach : stroke_symbol_reach;
-  pen.device = pen.direct && reach_in_window(d.draw, reach, pen.s);
-  if (pen.device) move_rel(d, pen.shift_x, pen.shift_y);
-  draw_glyph(d, pen, entry);
-  if (pen.device) move_rel(d, neg16(pen.shift_x), neg16(pen.shift_y));
+  if (pen.direct && reach_in_window(d.draw, reach, pen.s))
+    draw_device_glyph(d, pen, entry);
+  else
+    draw_glyph(d, entry, pen.s);
 }
 
 }  // namespace
@@ -144,7 +147,7 @@ void draw_stroke_string(Driver& d, CountedText text, int16_t scale) {
       ay = mul16(stack_pitch, s);
       move_rel(d, neg16(ax), neg16(ay));
     }
-    StrokePen pen = stroke_pen(d.draw, s);
+    const StrokePen pen = stroke_pen(d.draw, s);
     for (uint16_t i = 1; i <= count; ++i) {
       move_rel(d, ax, ay);
       draw_stroke_char(d, d.text, pen, text_byte(d.pc, text, static_cast<uint8_t>(i)));
