@@ -32,7 +32,8 @@ constexpr FixedText<size> fixed_text(const char (&text)[length]) {
 namespace {
 
 // Constant-initialised: the image runs no constructor when it is loaded.
-constinit Pc pc;
+// The Pc has no state, so its byte lies past the load module too.
+[[gnu::section(".image.scratch")]] constinit Pc pc;
 constinit Driver driver{pc};
 
 }  // namespace
@@ -54,11 +55,12 @@ namespace {
 
 // Where the caller's stack stood when it called: the far entries keep it
 // here (ESP, then SS, as lss reads them) while the driver runs on its own.
+// Every entry writes it before it reads it, so it lies past the load module.
 struct CallerStack {
   uint32_t esp;
   uint16_t ss;
 };
-extern "C" constinit CallerStack image_caller = {0, 0};
+extern "C" [[gnu::section(".image.scratch")]] constinit CallerStack image_caller = {0, 0};
 
 namespace egadrv {
 namespace {
