@@ -32,7 +32,8 @@ constexpr FixedText<size> fixed_text(const char (&text)[length]) {
 namespace {
 
 // Constant-initialised: the image runs no constructor when it is loaded.
-constinit Pc pc;
+// The Pc has no state, so its byte lies past the load module too.
+[[gnu::section(".image.scratch")]] constinit Pc pc;
 constinit Driver driver{pc};
 
 }  // namespace
@@ -54,11 +55,12 @@ namespace {
 
 // Where the caller's stack stood when it called: the far entries keep it
 // here (ESP, then SS, as lss reads them) while the driver runs on its own.
+// Every entry writes it before it reads it, so it lies past the load module.
 struct CallerStack {
   uint32_t esp;
   uint16_t ss;
 };
-extern "C" constinit CallerStack image_caller = {0, 0};
+extern "C" [[gnu::section(".image.scratch")]] constinit CallerStack image_caller = {0, 0};
 
 namespace egadrv {
 namespace {
@@ -113,16 +115,26 @@ template <ArgList list, uint8_t i = 0>
 // slot. The shared routine leaves the caller's SP in ECX, the register of
 // a third argument, so the function takes it from there rather than from
 // memory; the first two are unused.
+// A slot without a result returns nothing and leaves AX as its operation
+// did: AX is not kept by any slot, and nothing of it is a result there.
 #define EGADRV_ARG_KIND(kind, name) , egadrv::ArgKind::kind
-#define EGADRV_IMAGE_SLOT(number, name, result, words, args)                                  \
-  extern "C"                                                                                  \
-      [[gnu::used]] egadrv::SlotReturn image_slot_##number(uint32_t, uint32_t, uint16_t sp) { \
-    egadrv::SlotArgs a;                                                                       \
-    egadrv::take_arguments<egadrv::arg_list(0 args)>(a, sp);                                  \
-    return egadrv::slot_##name(egadrv::driver, a);                                            \
+#define EGADRV_SLOT_RETURN_none void
+#define EGADRV_SLOT_RETURN_word egadrv::SlotReturn
+#define EGADRV_SLOT_RETURN_byte egadrv::SlotReturn
+#define EGADRV_SLOT_RETURN_far egadrv::SlotReturn
+#define EGADRV_IMAGE_SLOT(number, name, result, words, args)                                   \
+  extern "C" [[gnu::used]] EGADRV_SLOT_RETURN_##result image_slot_##number(uint32_t, uint32_t, \
+                                                                           uint16_t sp) {      \
+    egadrv::SlotArgs a;                                                                        \
+    egadrv::take_arguments<egadrv::arg_list(0 args)>(a, sp);                                   \
+    return static_cast<EGADRV_SLOT_RETURN_##result>(egadrv::slot_##name(egadrv::driver, a));   \
   }
 EGADRV_SLOT_LIST(EGADRV_IMAGE_SLOT, EGADRV_ARG_KIND)
 #undef EGADRV_IMAGE_SLOT
+#undef EGADRV_SLOT_RETURN_none
+#undef EGADRV_SLOT_RETURN_word
+#undef EGADRV_SLOT_RETURN_byte
+#undef EGADRV_SLOT_RETURN_far
 #undef EGADRV_ARG_KIND
 
 extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init(uint32_t, uint32_t, uint16_t sp) {

@@ -105,7 +105,7 @@ slots (`save_screen_area`, `capture_rows`) take pixels directly.
 The driver takes memory from DOS twice:
 
 - **Its image's block**, the paragraphs the MZ header gives (load module
-  plus minimum allocation, the latter its scratch buffers of 316 bytes
+  plus minimum allocation, the latter its scratch data of 325 bytes
   and its private stack of PRIVATE_BYTES bytes).
 - **Its two buffers**, taken by `open_display` (or `acquire_buffers`) and
   given back by `close_display` (or `release_buffers`): the WorkBuffer of

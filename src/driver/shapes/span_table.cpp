@@ -192,17 +192,22 @@ void span_add_segment(Drawing& d, SpanTable& t, int16_t x1, int16_t y1, int16_t 
     }
     const int32_t dy = int32_t{y2} - y1;
     const uint32_t n = static_cast<uint32_t>(ax);
-    // The points of one row lie side by side: each row is widened once.
+    // The points of one row lie side by side: each row is widened once, when
+    // the next point lies on another row or there is none (the first point,
+    // with no offset, lies on y1; the row past x2 is found but not used, its
+    // product still within 32 bits).
     int16_t run_y = y1, run_from = x1;
-    for (int32_t x = x1; x <= x2; ++x) {
-      const int32_t q = interpolate(static_cast<uint32_t>(x - x1), dy, n);
-      const int16_t y = static_cast<int16_t>(y1 + q);
-      if (y == run_y) continue;
-      span_add_run(d, t, run_y, run_from, static_cast<int16_t>(x - 1));
-      run_y = y;
-      run_from = static_cast<int16_t>(x);
+    for (int16_t x = x1;; ++x) {
+      const bool last = x == x2;
+      const int16_t y =
+          static_cast<int16_t>(y1 + interpolate(static_cast<uint32_t>(int32_t{x} + 1 - x1), dy, n));
+      if (last || y != run_y) {
+        span_add_run(d, t, run_y, run_from, x);
+        if (last) break;
+        run_y = y;
+        run_from = static_cast<int16_t>(x + 1);
+      }
     }
-    span_add_run(d, t, run_y, run_from, x2);
   }
 }
 
