@@ -60,25 +60,19 @@ void horizontal_line(Pc& pc, int16_t x1, int16_t x2, int16_t y) {
 void diagonal_run(Pc& pc, int16_t x, int16_t y, uint16_t count, int16_t x_step) {
   uint16_t offset = pixel_address(x, y);
   uint8_t bit = pixel_bits[x & 7];
+  // The bit rotates; it comes round to the other end of its byte exactly
+  // when the point crosses into the next byte (or the one before).
   if (x_step > 0) {
     do {
       write_mask(pc, offset, bit);
-      offset = static_cast<uint16_t>(offset + bytes_per_row);
-      bit = static_cast<uint8_t>(bit >> 1);
-      if (bit == 0) {
-        bit = 0x80;
-        ++offset;
-      }
+      bit = static_cast<uint8_t>(bit >> 1 | bit << 7);
+      offset = static_cast<uint16_t>(offset + bytes_per_row + (bit >> 7));
     } while (--count != 0);
   } else {
     do {
       write_mask(pc, offset, bit);
-      offset = static_cast<uint16_t>(offset + bytes_per_row);
-      bit = static_cast<uint8_t>(bit << 1);
-      if (bit == 0) {
-        bit = 0x01;
-        --offset;
-      }
+      bit = static_cast<uint8_t>(bit << 1 | bit >> 7);
+      offset = static_cast<uint16_t>(offset + bytes_per_row - (bit & 1));
     } while (--count != 0);
   }
 }

@@ -126,6 +126,66 @@ TEST(OvalFilled, RadiusOneIsAPlus) {
             ".....\n");
 }
 
+// The rows of a disc in the stepper's order, each through `line`: below the
+// centre, then above it.
+void disc_by_lines(HostFixture& s, int x, int y, int r) {
+  auto pair = [&](int half, int t) {
+    for (int row : {y + t, y - t})
+      line(s.d(), static_cast<int16_t>(x - half), static_cast<int16_t>(row),
+           static_cast<int16_t>(x + half), static_cast<int16_t>(row));
+  };
+  int a = 0, b = r, decision = 1 - r, step_e = 1, step_se = 1 - 2 * r;
+  for (;;) {
+    pair(b, a);
+    step_e += 2;
+    if (decision < 0) {
+      step_se += 2;
+      decision += step_e;
+    } else {
+      step_se += 4;
+      decision += step_se;
+      pair(a, b);
+      --b;
+    }
+    ++a;
+    if (a < b) continue;
+    if (a == b) pair(b, a);
+    break;
+  }
+}
+
+// A disc in the window and on the screen goes straight to its scan lines;
+// it, and one the window or the screen cuts, makes exactly the accesses and
+// leaves the current point of its rows drawn through `line`.
+TEST(OvalFilled, RowsMakeTheAccessesOfTheirLines) {
+  const struct {
+    int xmin, ymin, xmax, ymax, origin_x, origin_y, x, y, r;
+  } cases[] = {
+      {0, 0, 639, 349, 0, 0, 100, 100, 1},        {0, 0, 639, 349, 0, 0, 101, 57, 2},
+      {0, 0, 639, 349, 0, 0, 323, 170, 7},        {0, 0, 639, 349, 0, 0, 60, 60, 60},
+      {0, 0, 639, 349, 0, 0, 20, 329, 20},         // touching the screen's left and bottom
+      {0, 0, 639, 349, 0, 0, 630, 200, 20},        // across the screen's right edge
+      {-100, -100, 539, 249, 0, 0, -60, -70, 25},  // world (0, 0) on device (100, 100)
+      {50, 40, 300, 200, 10, 20, 80, 70, 30},      // touching the window's left and top
+      {50, 40, 300, 200, 10, 20, 290, 150, 15},    // across the window's right edge
+      {0, 0, 639, 2000, 0, -200, 300, 190, 20},    // across the screen's top
+      {0, 0, 639, 349, 0, 0, 320, 175, 16383},     // far beyond every edge
+  };
+  for (const auto& c : cases) {
+    HostFixture disc, rows;
+    for (HostFixture* s : {&disc, &rows}) {
+      s->window(c.xmin, c.ymin, c.xmax, c.ymax);
+      s->origin(c.origin_x, c.origin_y);
+      s->start_trace();
+    }
+    disc.oval(c.x, c.y, c.r, c.r, 1);
+    disc_by_lines(rows, c.x, c.y, c.r);
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " r " << c.r);
+    EXPECT_EQ(disc.trace_lines(), rows.trace_lines());
+    EXPECT_EQ(disc.current(), rows.current());
+  }
+}
+
 TEST(OvalFilled, CurrentPointIsTheRightEndOfTheLastUpperRow) {
   HostFixture s;
   s.oval(100, 100, 3, 3, 1);  // last pair drawn: s = t = 2
