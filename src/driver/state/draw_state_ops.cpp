@@ -16,10 +16,22 @@ uint8_t get_color(Drawing& d) {
   return d.draw.color;
 }
 
+// The tables hold two values each: index 0 and every other index.
+constexpr bool tables_are_two_valued() {
+  for (uint8_t i = 1; i < 16; ++i)
+    if (color_byte_table[i] != color_byte_table[1] || plane_mask_table[i] != plane_mask_table[1])
+      return false;
+  return plane_mask_table[color_byte_table[0]] == plane_mask_table[0] &&
+         plane_mask_table[color_byte_table[1]] == plane_mask_table[1];
+}
+static_assert(tables_are_two_valued(), "set_color tells index 0 from the others");
+
+// The two tables' values without the tables' 32 bytes.
 void set_color(Drawing& d, uint8_t index) {
   if (index > 15) return;
-  d.draw.color = color_byte_table[index];
-  d.raster.plane_mask = plane_mask_table[d.draw.color];
+  const bool lit = index != 0;
+  d.draw.color = lit ? color_byte_table[1] : color_byte_table[0];
+  d.raster.plane_mask = lit ? plane_mask_table[1] : plane_mask_table[0];
 }
 
 // A divisor is taken only when the table can map it: 0, divisors above
