@@ -27,6 +27,20 @@ inline constexpr StrokeStep decode_stroke_step(uint8_t b0, uint8_t b1) {
   return StrokeStep{static_cast<int8_t>(b0), dy, (b1 & stroke_pen_bit) != 0};
 }
 
+// The same from the step's two bytes read as one little-endian word (byte
+// 0 low): one load, the terminator the word 0, the pen the word's sign.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "stroke steps are read as x86 words");
+inline uint16_t stroke_step_word(const uint8_t* step) {
+  uint16_t w;
+  __builtin_memcpy(&w, step, 2);
+  return w;
+}
+inline constexpr StrokeStep decode_stroke_word(uint16_t w) {
+  const int16_t dy = static_cast<int16_t>(static_cast<int16_t>(static_cast<uint16_t>(w << 1)) >> 9);
+  return StrokeStep{static_cast<int8_t>(w & 0xFF), static_cast<int8_t>(dy),
+                    static_cast<int16_t>(w) < 0};
+}
+
 // Glyph table entries: 0..127 for the codes 0x00..0x7F, then the alternate
 // glyphs of the codes 0x00..0x1F.
 inline constexpr uint16_t stroke_glyph_entries = 160;

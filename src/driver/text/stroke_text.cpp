@@ -82,9 +82,10 @@ void draw_glyph(Drawing& d, uint16_t entry, int16_t s) {
 void draw_device_glyph(Drawing& d, const StrokePen& pen, uint16_t entry) {
   int16_t x = add16(d.draw.current_x, pen.shift_x);
   int16_t y = add16(d.draw.current_y, pen.shift_y);
-  const uint8_t* step = stroke_glyph(entry);
-  for (; !is_glyph_end(step[0], step[1]); step += 2) {
-    const StrokeStep st = decode_stroke_step(step[0], step[1]);
+  for (const uint8_t* step = stroke_glyph(entry);; step += 2) {
+    const uint16_t w = stroke_step_word(step);
+    if (w == 0) break;
+    const StrokeStep st = decode_stroke_word(w);
     const int16_t x2 = add16(x, mul16(st.dx, pen.s));
     const int16_t y2 = add16(y, mul16(st.dy, pen.s));
     if (st.pen_down) raster_line(d, x, y, x2, y2);

@@ -92,6 +92,23 @@ TEST(StrokeStepDecoding, SignedFieldsAndPenBit) {
   EXPECT_FALSE(is_glyph_end(0x01, 0x00));
 }
 
+// The word reading of a step, as the device-pixel glyph walk reads it,
+// against the byte reading, for every pair of bytes.
+TEST(StrokeStepDecoding, WordReadingAgreesWithTheBytes) {
+  for (int b0 = 0; b0 < 256; ++b0) {
+    for (int b1 = 0; b1 < 256; ++b1) {
+      const uint8_t bytes[2] = {static_cast<uint8_t>(b0), static_cast<uint8_t>(b1)};
+      const uint16_t w = stroke_step_word(bytes);
+      const StrokeStep a = decode_stroke_step(bytes[0], bytes[1]);
+      const StrokeStep b = decode_stroke_word(w);
+      ASSERT_EQ(w == 0, is_glyph_end(bytes[0], bytes[1])) << hex({bytes[0], bytes[1]});
+      ASSERT_EQ(a.dx, b.dx) << hex({bytes[0], bytes[1]});
+      ASSERT_EQ(a.dy, b.dy) << hex({bytes[0], bytes[1]});
+      ASSERT_EQ(a.pen_down, b.pen_down) << hex({bytes[0], bytes[1]});
+    }
+  }
+}
+
 TEST(StrokeFontData, TellingRowsByteExact) {
   struct Row {
     uint16_t entry;
