@@ -17,6 +17,9 @@ SECTIONS
     KEEP(*(.image.notice))
     . = 0x57;
     KEEP(*(.image.info))
+    /* Constants that fit the room left before the entry table. */
+    *(.rodata._ZN6egadrv10arrow_maskE)
+    *(.rodata._ZN6egadrv12dash_patternE)
     . = 0x73;
     image_entry_table = .;
     KEEP(*(.image.table))

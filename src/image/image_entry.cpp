@@ -173,7 +173,11 @@ extern "C" [[gnu::used]] egadrv::SlotReturn image_slot_init(uint32_t, uint32_t, 
   "  movw $" function ", %ax\n"                                \
   "  callw image_run_slot\n"                                   \
   result                                                       \
-  "  lretw $2*" #words "\n"
+  ".if " #words "\n"                                           \
+  "  lretw $2*" #words "\n"                                    \
+  ".else\n"                                                    \
+  "  lretw\n"                                                  \
+  ".endif\n"
 #define EGADRV_RUN_SLOT                                        \
   "image_run_slot:\n"                                          \
   "  pushw %ds\n"                                              \

@@ -24,7 +24,8 @@ constexpr uint8_t kJumpIfNotEqual = 0x75;
 constexpr uint16_t kProcessorTestBytes = 17;
 constexpr uint8_t kNearCall = 0xE8;
 constexpr uint8_t kFarResult[] = {0x66, 0x89, 0xC2, 0x66, 0xC1, 0xEA, 0x10};
-constexpr uint8_t kFarReturn = 0xCA;
+constexpr uint8_t kFarReturn = 0xCA;         // retf n
+constexpr uint8_t kFarReturnNothing = 0xCB;  // retf, for a slot without arguments
 
 uint16_t word_at(const std::vector<uint8_t>& bytes, size_t at) {
   return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
@@ -43,6 +44,7 @@ FarEntry read_entry(const std::vector<uint8_t>& m, uint16_t at) {
   const uint16_t routine = static_cast<uint16_t>(end + word_at(m, at + 4u));
   if (std::equal(std::begin(kFarResult), std::end(kFarResult), m.begin() + static_cast<long>(end)))
     end += sizeof kFarResult;
+  if (m[end] == kFarReturnNothing) return {routine, 0};
   if (m[end] != kFarReturn) return {routine, -1};
   return {routine, word_at(m, end + 1)};
 }

@@ -3,6 +3,7 @@
 #include "driver/base/word.h"
 #include "driver/driver.h"
 #include "driver/raster/byte_write.h"
+#include "driver/raster/draw_mode.h"
 #include "driver/raster/frame_buffer.h"
 #include "driver/raster/raster_line.h"
 #include "driver/shapes/span_table.h"
@@ -65,7 +66,10 @@ bool outline_on_screen(const DrawState& s, int16_t x, int16_t y, int16_t rx, int
   }
 }
 
-void outline(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, int16_t r, bool inside) {
+// `direct`: the outline lies in the window and on the screen around the
+// device centre `centre`.
+void outline(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, int16_t r, bool direct,
+             WordPoint centre) {
   const int16_t off = static_cast<int16_t>(d.oval.offset);
   if (d.oval.mode == 1) {
     line(d, add16(x, -off), add16(y, ry), add16(x, off), add16(y, ry));
@@ -76,8 +80,6 @@ void outline(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, int16_t r,
   }
   prepare_plotting(d);
   move_to(d, x, y);
-  WordPoint centre;
-  const bool direct = inside && outline_on_screen(d.draw, x, y, rx, ry, centre);
   const int16_t sx = d.oval.mode == 1 ? off : 0;
   const int16_t sy = d.oval.mode == 0xFF ? off : 0;
   int16_t a = 0, b = r;
@@ -118,7 +120,9 @@ bool widest_on_its_scan_line(Drawing& d, int16_t y, int16_t t, bool below) {
 struct FillRows {
   SpanTable* table;
   bool one_per_scan_line;
-  int16_t row_s;  // -1 before the first row
+  bool direct;       // the disc lies in the window and on the screen at divisor 1
+  WordPoint centre;  // then: its device centre
+  int16_t row_s;     // -1 before the first row
   WorldRow row;
 };
 
@@ -129,6 +133,20 @@ void fill_row_pair(Drawing& d, int16_t x, int16_t y, int16_t s, int16_t t, FillR
   if (fill.table != nullptr) {
     span_add_run(d, *fill.table, below, left, right);
     span_add_run(d, *fill.table, above, left, right);
+    return;
+  }
+  if (fill.direct) {
+    // Each row as line draws it when neither clipping nor mapping changes
+    // it: straight onto its scan line, below the centre and then above it.
+    int16_t u = t;
+    for (int k = 0; k < 2; ++k) {
+      move_to(d, right, add16(y, u));
+      send_draw_mode(d.pc, d.raster);
+      d.pc.vram_row_span(row_start(static_cast<int16_t>(fill.centre.y + u)),
+                         static_cast<int16_t>(fill.centre.x - s),
+                         static_cast<int16_t>(fill.centre.x + s));
+      u = static_cast<int16_t>(-t);
+    }
     return;
   }
   // Each row as line(d, left, row, right, row) would draw it.
@@ -142,16 +160,18 @@ void fill_row_pair(Drawing& d, int16_t x, int16_t y, int16_t s, int16_t t, FillR
     draw_world_row(d, fill.row, above);
 }
 
-// At divisor 1 the rows go straight to `line`, as many as the stepper
-// visits. At other divisors the disc keeps its world radius, the radius of
+// At divisor 1 the rows are drawn as `line` draws them, as many as the
+// stepper visits: with `direct` (the disc in the window and on the screen
+// around the device centre `centre`) straight onto their scan lines. At
+// other divisors the disc keeps its world radius, the radius of
 // the outline circle with the same arguments, and each scan line is drawn
 // once: the rows are collected in the span table (the current point then
 // ends at the right end of the lowest one), or, without a WorkBuffer, only
 // the widest world row of each scan line is drawn, the centre row once.
 // Both give the same picture, in OR and in XOR alike.
-void filled_circle(Driver& d, int16_t x, int16_t y, int16_t r) {
+void filled_circle(Driver& d, int16_t x, int16_t y, int16_t r, bool direct, WordPoint centre) {
   SpanTable rows{};
-  FillRows fill{nullptr, d.draw.zoom != 1, -1, {}};
+  FillRows fill{nullptr, d.draw.zoom != 1, direct, centre, -1, {}};
   if (fill.one_per_scan_line) {
     rows = span_table(d, d.screen.work_buffer);
     if (rows.segment != 0) {
@@ -213,15 +233,18 @@ void oval(Driver& d, int16_t x, int16_t y, int16_t rx, int16_t ry, uint8_t fille
   st.decision = static_cast<int16_t>(1 - r);
   st.step_se = static_cast<int16_t>(1 - 2 * r);
 
+  // In the window and on the screen, the points need neither clipping nor
+  // mapping beyond the device centre's offset.
+  WordPoint centre{};
+  const bool direct = left >= s.clip_xmin && right <= s.clip_xmax && top >= s.clip_ymin &&
+                      bottom <= s.clip_ymax && outline_on_screen(s, x, y, rx, ry, centre);
   if (filled == 0) {
-    outline(
-        d, x, y, rx, ry, r,
-        left >= s.clip_xmin && right <= s.clip_xmax && top >= s.clip_ymin && bottom <= s.clip_ymax);
+    outline(d, x, y, rx, ry, r, direct, centre);
     return;
   }
   const int16_t off = static_cast<int16_t>(st.offset);
   if (st.mode == 0) {
-    filled_circle(d, x, y, r);
+    filled_circle(d, x, y, r, direct, centre);
   } else if (st.mode == 1) {
     // The caps of the track call oval again and overwrite the stepper: this
     // hand-off is the last thing done here.
