@@ -281,11 +281,15 @@ void span_fill_world(Drawing& d, const SpanTable& t) {
     const int16_t left = static_cast<int16_t>(pair), right = static_cast<int16_t>(pair >> 16);
     if (left > right || left > s.clip_xmax || right < s.clip_xmin) continue;
     const int16_t y = row_of(d, t, j);
+    move_to(d, right, y);
     if (t.device_rows) {
-      line(d, left, y, right, y);
+      // The row as line(d, left, y, right, y) draws it: y lies in the
+      // window and maps to scan line first_scan_row + j, on the screen.
+      const WorldRow row = world_row(d, left, right);
+      send_draw_mode(d.pc, d.raster);
+      write_row(d.pc, row_start(static_cast<int16_t>(t.first_scan_row + j)), row.device);
       continue;
     }
-    move_to(d, right, y);
     send_draw_mode(d.pc, d.raster);
     const int32_t xs = max<int32_t>(left + shift, lo), xe = min<int32_t>(right + shift, hi);
     if (xs <= xe)

@@ -397,9 +397,9 @@ TEST(StrokeTextPaths, EveryStrokeMakesTheAccessesOfLineRel) {
 
 // Characters placed one unit apart across each edge of a window smaller
 // than the screen: printable glyphs, symbols that reach further right, a
-// descender, and an alternate glyph that reaches a unit higher.
+// descender, a bar, and an alternate glyph that reaches a unit higher.
 TEST(StrokeTextPaths, CharactersAcrossTheWindowsEdges) {
-  const std::vector<uint8_t> text = {0x11, 'g', 'T', 0x0F};
+  const std::vector<uint8_t> text = {0x11, 'g', 0x80 | 'T', 0x0F};
   PathCase c{100, 50, 300, 200, 20, 30, 1, 0, 0, 3};
   for (c.x = 220, c.y = 120; c.x <= 300; ++c.x)
     expect_accesses_of_line_rel(c, text);
