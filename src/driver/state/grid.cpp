@@ -49,28 +49,24 @@ void draw_grid_offset(Drawing& d, uint16_t spacing, int16_t ox, int16_t oy) {
   const int32_t x0 = static_cast<int32_t>(static_cast<uint16_t>(ox) / s.zoom) + s.origin_x;
   const int32_t y0 = static_cast<int32_t>(static_cast<uint16_t>(oy) / s.zoom) + s.origin_y;
 
-  if (step == 0) {
-    // Every dot lands on the first one's pixel. Setting it again changes
-    // nothing; inverting it columns x rows times leaves it inverted when
-    // that count is odd. Either way once is enough, never a billion times.
-    if (x0 < 0 || x0 > max_x || y0 < 0 || y0 > max_y) return;
-    const bool odd = (columns & rows & 1u) != 0;
-    if (d.raster.raster_op == raster_op_xor && !odd) return;
-    prepare_plotting(d);
-    plot_pixel(d, static_cast<int16_t>(x0), static_cast<int16_t>(y0));
-    return;
-  }
+  // With a step of 0 every dot lands on the first one's pixel. Setting it
+  // again changes nothing; inverting it columns x rows times leaves it
+  // inverted when that count is odd. Either way once is enough, never a
+  // billion times: one dot of step 1.
+  const bool one_dot = step == 0;
+  if (one_dot && d.raster.raster_op == raster_op_xor && (columns & rows & 1u) == 0) return;
+  const uint16_t dot_step = one_dot ? uint16_t{1} : step;
 
   // The grid's window test lies in the counts; the screen's is made once
   // per axis here, so the dot loop below has no test of its own.
-  const GridRun across = on_screen(x0, step, columns, max_x);
-  const GridRun down = on_screen(y0, step, rows, max_y);
+  const GridRun across = on_screen(x0, dot_step, one_dot ? 1u : columns, max_x);
+  const GridRun down = on_screen(y0, dot_step, one_dot ? 1u : rows, max_y);
   if (across.count == 0 || down.count == 0) return;
   prepare_plotting(d);
   int16_t y = down.first;
-  for (uint16_t i = 0; i < down.count; ++i, y = static_cast<int16_t>(y + step)) {
+  for (uint16_t i = 0; i < down.count; ++i, y = static_cast<int16_t>(y + dot_step)) {
     int16_t x = across.first;
-    for (uint16_t j = 0; j < across.count; ++j, x = static_cast<int16_t>(x + step))
+    for (uint16_t j = 0; j < across.count; ++j, x = static_cast<int16_t>(x + dot_step))
       plot_pixel(d, x, y);
   }
 }
