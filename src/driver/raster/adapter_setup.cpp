@@ -6,6 +6,10 @@
 
 namespace egadrv {
 
+// The set-ups only the cold operations make (rectangles cleared or
+// inverted, saved areas, the cursor, captures) stay out of line: each copy
+// in line costs more bytes than a call.
+
 void apply_draw_mode(Raster& r) {
   send_draw_mode(r.pc, r.raster);
 }
@@ -14,12 +18,12 @@ void select_xor(Raster& r) {
   r.pc.gc_write(gc_function_select, raster_op_xor);
 }
 
-void reset_write_mode(Raster& r) {
+[[gnu::noinline]] void reset_write_mode(Raster& r) {
   r.pc.gc_write(gc_mode, mode_write_0);
   r.pc.gc_write(gc_function_select, raster_op_or);
 }
 
-void select_latch_copy(Raster& r) {
+[[gnu::noinline]] void select_latch_copy(Raster& r) {
   r.pc.gc_write(gc_mode, mode_write_1);
   r.pc.seq_write(seq_map_mask, draw_planes);
 }
@@ -47,7 +51,7 @@ void enable_draw_planes(Raster& r) {
   r.pc.seq_write(seq_map_mask, draw_planes);
 }
 
-void select_clear_mode(Raster& r) {
+[[gnu::noinline]] void select_clear_mode(Raster& r) {
   r.pc.gc_write(gc_mode, mode_write_0);
   r.pc.gc_write(gc_function_select, function_and);
   r.pc.seq_write(seq_map_mask, map_mask_planes);
