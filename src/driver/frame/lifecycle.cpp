@@ -60,7 +60,8 @@ void acquire_work_buffer(Driver& d, FarPtr buffer, FarPtr error) {
   write_error(d, error, error_none);
 }
 
-void free_work_buffer(Driver& d) {
+// Out of line: its two callers' copies cost more than the call.
+[[gnu::noinline]] void free_work_buffer(Driver& d) {
   ScreenState& s = d.screen;
   if (s.work_buffer.segment == 0) return;
   d.pc.dos_free(s.work_buffer.segment);

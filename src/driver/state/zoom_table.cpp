@@ -24,7 +24,8 @@ uint16_t zoom_table_paragraphs(uint16_t max_zoom) {
   return static_cast<uint16_t>((zoom_table_size_entries(max_zoom) >> 3) + 1);
 }
 
-void adopt_zoom_table(Drawing& d, uint16_t paragraph, uint16_t paragraphs) {
+// Out of line: its callers' copies cost more than the call.
+[[gnu::noinline]] void adopt_zoom_table(Drawing& d, uint16_t paragraph, uint16_t paragraphs) {
   DrawState& s = d.draw;
   // 8 entries per paragraph; a block above 64 KB is only reached up to entry 32767.
   const uint32_t in_block = static_cast<uint32_t>(paragraphs) * 8;
