@@ -24,17 +24,21 @@ std::vector<RowExtent> hull(std::vector<RowExtent> rows) {
   return rows;
 }
 
-// A span-filled body is its outline (kind 0) filled row by row: both walk
-// the same four edges with the same Bresenham steps.
-TEST(TrackOblique, BodyIsTheOutlineFilledRowByRow) {
-  std::mt19937 rng(41);
-  std::uniform_int_distribution<int> px(40, 600), py(40, 310), width(0, 40);
-  HostFixture s;
+// Draws 150 oblique tracks with ends from `px` and `py` (those `keep`
+// accepts) and requires each span-filled body (kind 1) to be its outline
+// (kind 0) filled row by row: both walk the same four edges with the same
+// Bresenham steps. The filled track leaves the current point at its end.
+template <class Keep>
+void expect_bodies_fill_their_outlines(HostFixture& s, unsigned seed,
+                                       std::uniform_int_distribution<int> px,
+                                       std::uniform_int_distribution<int> py, Keep keep) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> width(0, 40);
   int drawn = 0;
   while (drawn < 150) {
     const int x1 = px(rng), y1 = py(rng), x2 = px(rng), y2 = py(rng), w = width(rng);
     const int dx = x2 - x1, dy = y2 - y1;
-    if (dx == 0 || dy == 0 || dx == dy || dx == -dy) continue;
+    if (dx == 0 || dy == 0 || dx == dy || dx == -dy || !keep(y1, y2)) continue;
     ++drawn;
     s.clear();
     s.track(x1, y1, x2, y2, w, 0);
@@ -47,29 +51,23 @@ TEST(TrackOblique, BodyIsTheOutlineFilledRowByRow) {
   }
 }
 
+TEST(TrackOblique, BodyIsTheOutlineFilledRowByRow) {
+  HostFixture s;
+  expect_bodies_fill_their_outlines(s, 41, std::uniform_int_distribution<int>(40, 600),
+                                    std::uniform_int_distribution<int>(40, 310),
+                                    [](int, int) { return true; });
+}
+
 // The same where the edges run off the screen's top and bottom: rows beyond
 // the table's entries are dropped point by point, the others kept.
 TEST(TrackOblique, BodyCutAtTheScreensTopAndBottomIsTheOutlineFilled) {
-  std::mt19937 rng(43);
-  std::uniform_int_distribution<int> px(40, 600), py(120, 630), width(0, 40);
   HostFixture s;
   s.window(0, 0, 639, 2000);
   s.origin(0, -200);  // world rows 200..549 on the screen
-  int drawn = 0;
-  while (drawn < 150) {
-    const int x1 = px(rng), y1 = py(rng), x2 = px(rng), y2 = py(rng), w = width(rng);
-    const int dx = x2 - x1, dy = y2 - y1;
-    if (dx == 0 || dy == 0 || dx == dy || dx == -dy) continue;
-    if (std::max(y1, y2) < 200 || std::min(y1, y2) > 549) continue;
-    ++drawn;
-    s.clear();
-    s.track(x1, y1, x2, y2, w, 0);
-    const auto outline = hull(row_extents(s.rows()));
-    s.clear();
-    s.track(x1, y1, x2, y2, w, 1);
-    ASSERT_EQ(row_extents(s.rows()), outline)
-        << x1 << "," << y1 << " " << x2 << "," << y2 << " w " << w;
-  }
+  expect_bodies_fill_their_outlines(
+      s, 43, std::uniform_int_distribution<int>(40, 600),
+      std::uniform_int_distribution<int>(120, 630),
+      [](int y1, int y2) { return std::max(y1, y2) >= 200 && std::min(y1, y2) <= 549; });
 }
 
 TEST(TrackOblique, WorkedCorners) {
