@@ -26,8 +26,9 @@ constexpr bool tables_are_two_valued() {
 }
 static_assert(tables_are_two_valued(), "set_color tells index 0 from the others");
 
-// The two tables' values without the tables' 32 bytes.
-void set_color(Drawing& d, uint8_t index) {
+// The two tables' values without the tables' 32 bytes; out of line, as
+// its copy in the slot costs more than the call.
+[[gnu::noinline]] void set_color(Drawing& d, uint8_t index) {
   if (index > 15) return;
   const bool lit = index != 0;
   d.draw.color = lit ? color_byte_table[1] : color_byte_table[0];
