@@ -1,9 +1,10 @@
 /* The genuine image: one segment, its load module starting at offset 0.
    Code, constants, the driver's state and its private stack all lie in it,
    so CS = DS = SS inside the driver. The output sections follow each other
-   without gaps; only .text holds code. The text buffer and the private
-   stack lie past the end of the load module: the file does not carry them,
-   its MZ header asks for the paragraphs they need beyond the module. */
+   without gaps; only .text holds code. The scratch data (.image.scratch:
+   each object written before it is read) and the private stack lie past
+   the end of the load module: the file does not carry them, its MZ header
+   asks for the paragraphs they need beyond the module. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(image_start)

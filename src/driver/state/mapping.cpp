@@ -23,10 +23,6 @@ int16_t on_from_origin(uint16_t offset, int16_t origin) {
   return device > 32767 ? static_cast<int16_t>(32767) : static_cast<int16_t>(device);
 }
 
-}  // namespace
-
-namespace {
-
 // Out of line, so that the register its far read needs is saved only on
 // the way to the table, never on the way out at zoom 1.
 [[gnu::noinline]] uint16_t zoom_table_entry(Drawing& d, uint16_t v) {
