@@ -23,6 +23,21 @@ void write_word(Pc& pc, const SpanTable& t, uint16_t at, int16_t v) {
   pc.poke16(t.segment, at, static_cast<uint16_t>(v));
 }
 
+// zoom_lookup at divisors other than 1, the table's entry read in place when
+// the table holds it.
+[[gnu::always_inline]] inline uint16_t zoomed_value(Drawing& d, uint16_t v) {
+  const DrawState& s = d.draw;
+  return v < s.zoom_table_built ? d.pc.peek16(s.zoom_table, static_cast<uint16_t>(v << 1))
+                                : zoom_lookup(d, v);
+}
+
+// The device column of window column x, as map_x gives it at divisors other
+// than 1 but without its stop at 32767, which a cut at the screen cannot
+// tell apart.
+[[gnu::always_inline]] inline int32_t zoomed_column(Drawing& d, int16_t x) {
+  return int32_t{zoomed_value(d, static_cast<uint16_t>(x - d.draw.clip_xmin))} + d.draw.origin_x;
+}
+
 // Entry of world row y, or -1 when the table does not hold that row.
 int16_t entry_of(Drawing& d, const SpanTable& t, int16_t y) {
   int32_t j;
@@ -32,7 +47,7 @@ int16_t entry_of(Drawing& d, const SpanTable& t, int16_t y) {
     const DrawState& s = d.draw;
     if (y < s.clip_ymin || y > s.clip_ymax) return -1;
     const uint16_t v = static_cast<uint16_t>(y - s.clip_ymin);
-    j = int32_t{zoom_lookup(d, v)} + s.origin_y - t.first_scan_row;
+    j = int32_t{zoomed_value(d, v)} + s.origin_y - t.first_scan_row;
   }
   // One unsigned comparison: a negative j is beyond any row count.
   return static_cast<uint32_t>(j) < static_cast<uint16_t>(t.row_count) ? static_cast<int16_t>(j)
@@ -48,15 +63,6 @@ int32_t interpolate(uint32_t t, int32_t delta, uint32_t n) {
   if (delta >= 0) return static_cast<int32_t>((p + h) / n);
   if (p <= h) return static_cast<int32_t>((h - p) / n);
   return -static_cast<int32_t>((p - h) / n);
-}
-
-// The world row that entry j stands for when the table is drawn through `line`.
-// At other divisors the row word is read as the low half of a pair: one far
-// access rather than two.
-int16_t row_of(Drawing& d, const SpanTable& t, int16_t j) {
-  if (t.device_rows)
-    return static_cast<int16_t>(d.pc.far_read_word_pair(t.segment, world_row_at(j)));
-  return static_cast<int16_t>(t.first_row + j);
 }
 
 // Widens entry j to [from, to] and counts it among the entries in use; at
@@ -263,6 +269,36 @@ void span_add_line(Drawing& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2,
   }
 }
 
+namespace {
+
+// At other divisors each entry is a scan line, drawn as line(d, left, y,
+// right, y) draws it for the world row y the entry remembers, which lies in
+// the window and maps to scan line first_scan_row + j, on the screen: the
+// run cut to the window's columns and mapped, its mapped ends in either
+// order, the draw mode, then the run cut at the screen.
+void fill_scan_lines(Drawing& d, const SpanTable& t) {
+  const DrawState& s = d.draw;
+  for (int16_t j = t.used_first; j <= t.used_last; ++j) {
+    const uint32_t pair = d.pc.far_read_word_pair(t.segment, left_at(j));
+    const int16_t left = static_cast<int16_t>(pair), right = static_cast<int16_t>(pair >> 16);
+    if (left > right || left > s.clip_xmax || right < s.clip_xmin) continue;
+    // The row word is read as the low half of a pair: one far access rather
+    // than two.
+    move_to(d, right, static_cast<int16_t>(d.pc.far_read_word_pair(t.segment, world_row_at(j))));
+    int32_t xs = zoomed_column(d, max(left, s.clip_xmin));
+    int32_t xe = zoomed_column(d, min(right, s.clip_xmax));
+    if (xs > xe) swap_values(xs, xe);
+    xs = max<int32_t>(xs, 0);
+    xe = min<int32_t>(xe, max_x);
+    send_draw_mode(d.pc, d.raster);
+    if (xs <= xe)
+      d.pc.vram_row_span(row_start(static_cast<int16_t>(t.first_scan_row + j)),
+                         static_cast<int16_t>(xs), static_cast<int16_t>(xe));
+  }
+}
+
+}  // namespace
+
 // At divisor 1 each row is drawn as `line` draws it, without its dispatch:
 // the run cut to the window, placed at the origin, the draw mode, then the
 // run cut to the screen on the entry's scan line, which lies on the screen;
@@ -272,6 +308,10 @@ void span_add_line(Drawing& d, SpanTable& t, int16_t x1, int16_t y1, int16_t x2,
 // both cuts are one: to the placed window's columns on the screen, lo..hi.
 // The mapping's stop at 32767 never shows, as that lies beyond the screen.
 void span_fill_world(Drawing& d, const SpanTable& t) {
+  if (t.device_rows) {
+    fill_scan_lines(d, t);
+    return;
+  }
   const DrawState& s = d.draw;
   const int32_t shift = int32_t{s.origin_x} - s.clip_xmin;
   const int32_t lo = s.origin_x > 0 ? s.origin_x : 0;
@@ -280,16 +320,7 @@ void span_fill_world(Drawing& d, const SpanTable& t) {
     const uint32_t pair = d.pc.far_read_word_pair(t.segment, left_at(j));
     const int16_t left = static_cast<int16_t>(pair), right = static_cast<int16_t>(pair >> 16);
     if (left > right || left > s.clip_xmax || right < s.clip_xmin) continue;
-    const int16_t y = row_of(d, t, j);
-    move_to(d, right, y);
-    if (t.device_rows) {
-      // The row as line(d, left, y, right, y) draws it: y lies in the
-      // window and maps to scan line first_scan_row + j, on the screen.
-      const WorldRow row = world_row(d, left, right);
-      send_draw_mode(d.pc, d.raster);
-      write_row(d.pc, row_start(static_cast<int16_t>(t.first_scan_row + j)), row.device);
-      continue;
-    }
+    move_to(d, right, static_cast<int16_t>(t.first_row + j));
     send_draw_mode(d.pc, d.raster);
     const int32_t xs = max<int32_t>(left + shift, lo), xe = min<int32_t>(right + shift, hi);
     if (xs <= xe)

@@ -10,6 +10,7 @@
 #include "driver/shapes/row_extent.h"
 #include "driver/shapes/span_table.h"
 #include "driver/state/clipped_line.h"
+#include "driver/state/mapping.h"
 #include "driver/state/zoom_table.h"
 #include "support/host_fixture.h"
 
@@ -337,6 +338,120 @@ TEST(OvalZoomed, DiscScalesWithItsOutline) {
       s.xor_mode();
       s.oval(x, y, r, r, 1);
       ASSERT_EQ(s.planes(), or_planes) << z << ": r " << r;
+    }
+  }
+}
+
+// The world rows of a disc in the stepper's order, each as (row, half-width):
+// below the centre, then above it.
+std::vector<std::pair<int, int>> disc_rows(int y, int r) {
+  std::vector<std::pair<int, int>> rows;
+  auto pair = [&](int half, int t) {
+    rows.push_back({y + t, half});
+    rows.push_back({y - t, half});
+  };
+  int a = 0, b = r, decision = 1 - r, step_e = 1, step_se = 1 - 2 * r;
+  for (;;) {
+    pair(b, a);
+    step_e += 2;
+    if (decision < 0) {
+      step_se += 2;
+      decision += step_e;
+    } else {
+      step_se += 4;
+      decision += step_se;
+      pair(a, b);
+      --b;
+    }
+    ++a;
+    if (a < b) continue;
+    if (a == b) pair(b, a);
+    break;
+  }
+  return rows;
+}
+
+// At other divisors a filled disc collects its rows by scan line in the
+// WorkBuffer and then draws each scan line once. Worked out here from the
+// mapping alone: each row of the window goes to the entry of the scan line
+// map_y gives it, the first to reach an empty entry is the world row it
+// keeps, and each entry is then drawn through `line` on that row. The disc
+// leaves the same entries, makes exactly those accesses and leaves the same
+// current point, inside and across the window's and the screen's edges, with
+// odd origins, and with a window wider than the zoom table's columns.
+TEST(OvalZoomed, ScanLinesMakeTheAccessesOfTheirLines) {
+  const struct {
+    int zoom, xmin, ymin, xmax, ymax, origin_x, origin_y, x, y, r;
+  } cases[] = {
+      {2, 0, 0, 1279, 699, 0, 0, 640, 350, 120},           // inside
+      {2, 0, 0, 1279, 699, 0, 0, 40, 40, 40},              // touching the window's left and top
+      {2, 0, 0, 1279, 699, 0, 0, 1250, 680, 61},           // across its right and bottom
+      {3, -37, 11, 1500, 900, 13, 7, 100, 60, 77},         // odd window and origin
+      {3, -37, 11, 1500, 900, 13, 7, -30, 800, 55},        // across the window's left
+      {4, 5, -300, 2400, 1500, -21, -40, 900, -100, 150},  // rows above the screen
+      {2, 0, 0, 1279, 2000, 0, 3, 700, 690, 50},           // across the screen's bottom
+      {2, -400, 0, 1279, 699, -201, 0, -300, 300, 90},     // across the screen's left
+      {2, 0, 0, 1279, 700, 0, -1, 690, 680,
+       30},  // the window's last row alone on the last scan line
+      {3, -37, 11, 1500, 900, 13, 7, 1480, 400, 60},  // across the window's right, on the screen
+      {2, 0, 0, 1500, 699, -200, 0, 1190, 300, 90},   // reaching the zoom table's last column
+      {2, 0, 0, 1500, 699, -200, 0, 1450, 300, 90},   // beyond it, across the window's right
+      {3, 0, 0, 1919, 1049, 0, 0, 960, 525, 4000},    // far beyond every edge
+      {2, 0, 0, 1279, 699, 0, 0, 639, 349, 1},        // radius one
+  };
+  for (const auto& c : cases) {
+    HostFixture disc, rows;
+    for (HostFixture* s : {&disc, &rows}) {
+      s->window(c.xmin, c.ymin, c.xmax, c.ymax);
+      s->origin(c.origin_x, c.origin_y);
+      s->zoom(c.zoom);
+      s->move(3, 4);
+      s->start_trace();
+    }
+    SCOPED_TRACE(::testing::Message()
+                 << "zoom " << c.zoom << " " << c.x << "," << c.y << " r " << c.r);
+    disc.oval(c.x, c.y, c.r, c.r, 1);
+
+    Drawing& d = rows.d();
+    const SpanTable t = span_table(rows.d(), rows.d().screen.work_buffer);
+    ASSERT_TRUE(t.device_rows);
+    std::vector<std::pair<int, int>> extent(t.row_count, {1, 0});
+    std::vector<int> world_row(t.row_count, 0);
+    for (auto [row, half] : disc_rows(c.y, c.r)) {
+      if (row < c.ymin || row > c.ymax) continue;
+      const int j = map_y(d, static_cast<int16_t>(row)) - t.first_scan_row;
+      if (j < 0 || j >= t.row_count) continue;
+      auto& [left, right] = extent[j];
+      if (left > right) {
+        extent[j] = {c.x - half, c.x + half};
+        world_row[j] = row;
+      } else {
+        left = std::min(left, c.x - half);
+        right = std::max(right, c.x + half);
+      }
+    }
+    for (int j = 0; j < t.row_count; ++j) {
+      const auto [left, right] = extent[j];
+      if (left <= right && left <= c.xmax && right >= c.xmin)
+        line(d, static_cast<int16_t>(left), static_cast<int16_t>(world_row[j]),
+             static_cast<int16_t>(right), static_cast<int16_t>(world_row[j]));
+    }
+
+    EXPECT_EQ(disc.trace_lines(), rows.trace_lines());
+    EXPECT_EQ(disc.current(), rows.current());
+    const uint16_t work = disc.d().screen.work_buffer.segment;
+    for (int j = 0; j < t.row_count; ++j) {
+      const auto [left, right] = extent[j];
+      const auto word = [&](int at) {
+        return static_cast<int16_t>(disc.memory().read16(work, static_cast<uint16_t>(at)));
+      };
+      if (left > right) {
+        ASSERT_GT(word(4 * j), word(4 * j + 2)) << "entry " << j;
+        continue;
+      }
+      ASSERT_EQ(word(4 * j), left) << "entry " << j;
+      ASSERT_EQ(word(4 * j + 2), right) << "entry " << j;
+      ASSERT_EQ(word(span_world_rows_base + 2 * j), world_row[j]) << "entry " << j;
     }
   }
 }
