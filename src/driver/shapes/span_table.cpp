@@ -276,15 +276,18 @@ namespace {
 // the window and maps to scan line first_scan_row + j, on the screen: the
 // run cut to the window's columns and mapped, its mapped ends in either
 // order, the draw mode, then the run cut at the screen.
+//
+// The current point is set once, at the end, where the last row's `line`
+// leaves it.
 void fill_scan_lines(Drawing& d, const SpanTable& t) {
   const DrawState& s = d.draw;
+  int16_t last = -1, end = 0;
   for (int16_t j = t.used_first; j <= t.used_last; ++j) {
     const uint32_t pair = d.pc.far_read_word_pair(t.segment, left_at(j));
     const int16_t left = static_cast<int16_t>(pair), right = static_cast<int16_t>(pair >> 16);
     if (left > right || left > s.clip_xmax || right < s.clip_xmin) continue;
-    // The row word is read as the low half of a pair: one far access rather
-    // than two.
-    move_to(d, right, static_cast<int16_t>(d.pc.far_read_word_pair(t.segment, world_row_at(j))));
+    last = j;
+    end = right;
     int32_t xs = zoomed_column(d, max(left, s.clip_xmin));
     int32_t xe = zoomed_column(d, min(right, s.clip_xmax));
     if (xs > xe) swap_values(xs, xe);
@@ -295,6 +298,10 @@ void fill_scan_lines(Drawing& d, const SpanTable& t) {
       d.pc.vram_row_span(row_start(static_cast<int16_t>(t.first_scan_row + j)),
                          static_cast<int16_t>(xs), static_cast<int16_t>(xe));
   }
+  // The row word is read as the low half of a pair: one far access rather
+  // than two.
+  if (last >= 0)
+    move_to(d, end, static_cast<int16_t>(d.pc.far_read_word_pair(t.segment, world_row_at(last))));
 }
 
 }  // namespace
