@@ -229,6 +229,26 @@ class Pc {
   void gc_write(uint8_t index, uint8_t value) {
     out_pair(gc_index_port, index, value);
   }
+  // seq_write(seq_map_mask, map_mask), then gc_write(gc_function_select,
+  // function): the same two word OUTs, each value read from memory straight
+  // into AH, and DX moved to the second port by its low byte alone.
+  void draw_mode_write(const uint8_t& map_mask, const uint8_t& function) {
+    static_assert(seq_index_port >> 8 == gc_index_port >> 8);
+    __asm__ volatile(
+        "movb %[map_mask_index], %%al\n\t"
+        "movb %[map_mask], %%ah\n\t"
+        "movw %[seq_port], %%dx\n\t"
+        "outw %%ax, %%dx\n\t"
+        "movb %[function_index], %%al\n\t"
+        "movb %[function], %%ah\n\t"
+        "movb %[gc_port_low], %%dl\n\t"
+        "outw %%ax, %%dx"
+        :
+        : [map_mask] "m"(map_mask), [function] "m"(function), [map_mask_index] "i"(seq_map_mask),
+          [function_index] "i"(gc_function_select), [seq_port] "i"(seq_index_port),
+          [gc_port_low] "i"(gc_index_port & 0xFF)
+        : "ax", "dx", "memory");
+  }
 
   // The interrupt instructions below spell their vectors out: an asm
   // operand for them changes how the compiler lays the code out.

@@ -41,6 +41,11 @@ class Pc {
     m_->adapter.out(gc_index_port, index);
     m_->adapter.out(gc_data_port, value);
   }
+  // seq_write(seq_map_mask, map_mask), then gc_write(gc_function_select, function).
+  void draw_mode_write(const uint8_t& map_mask, const uint8_t& function) {
+    seq_write(seq_map_mask, map_mask);
+    gc_write(gc_function_select, function);
+  }
 
   DosResult dos_allocate(uint16_t paragraphs) { return convert(m_->dos.allocate(paragraphs)); }
   void dos_free(uint16_t segment) { m_->dos.free(segment); }

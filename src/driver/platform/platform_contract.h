@@ -22,7 +22,8 @@ concept SameType = __is_same(T, U);
 // written (driver/platform/byte_run.h gives the run's meaning), a run of one
 // scan line's pixels (row_span.h), a Bresenham
 // walk (line_walk.h), a glyph's rows (glyph_rows.h), and the Sequencer's and
-// Graphics Controller's indexed registers. DOS: allocate, free and resize a
+// Graphics Controller's indexed registers (and the Map Mask with the
+// Function Select, the draw mode, in one call). DOS: allocate, free and resize a
 // block, print a "$" string. BIOS video: get mode and page, set mode, select
 // page, set cursor position. Memory: bytes and words at (segment, offset),
 // the offset wrapping within its segment, and a zero-terminated string's
@@ -43,6 +44,7 @@ concept PcPlatform = requires(P& pc, const P& c, uint16_t word, uint8_t byte, Fa
   { pc.vram_glyph_rows(glyph) } -> SameType<void>;
   { pc.seq_write(byte, byte) } -> SameType<void>;
   { pc.gc_write(byte, byte) } -> SameType<void>;
+  { pc.draw_mode_write(byte, byte) } -> SameType<void>;
 
   { pc.dos_allocate(word) } -> SameType<DosResult>;
   { pc.dos_free(word) } -> SameType<void>;

@@ -10,7 +10,9 @@ namespace egadrv {
 // inverted, saved areas, the cursor, captures) stay out of line: each copy
 // in line costs more bytes than a call.
 
-void apply_draw_mode(Raster& r) {
+// Out of line too: its callers together are smaller calling it than each
+// with its own copy.
+[[gnu::noinline]] void apply_draw_mode(Raster& r) {
   send_draw_mode(r.pc, r.raster);
 }
 

@@ -9,8 +9,7 @@ namespace egadrv {
 // The writes of apply_draw_mode, always in line: for a loop that sends them
 // for every item it draws, where a call costs more than they do.
 [[gnu::always_inline]] inline void send_draw_mode(Pc& pc, const RasterState& raster) {
-  pc.seq_write(seq_map_mask, raster.plane_mask);
-  pc.gc_write(gc_function_select, raster.raster_op);
+  pc.draw_mode_write(raster.plane_mask, raster.raster_op);
 }
 
 }  // namespace egadrv
