@@ -14,7 +14,8 @@ inline uint8_t point_mask(uint8_t bit, uint8_t phase, bool dashed) {
   return dashed ? static_cast<uint8_t>(bit & dash_pattern[phase]) : bit;
 }
 
-inline uint8_t next_phase(uint8_t phase) {
+// Out of line: the clipped walk, its one user, is smaller calling it.
+[[gnu::noinline]] uint8_t next_phase(uint8_t phase) {
   return static_cast<uint8_t>((phase + 1) & 3);
 }
 
