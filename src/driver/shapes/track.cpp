@@ -56,8 +56,9 @@ void span_body(Driver& d, const TrackGeometry& g, int16_t top, int16_t bottom) {
   span_fill_device(d, t);
 }
 
-void draw_shape(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const TrackGeometry& g,
-                int32_t last_row, uint8_t kind) {
+// Out of line, as is track_length: draw_track is smaller calling them.
+[[gnu::noinline]] void draw_shape(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                  const TrackGeometry& g, int32_t last_row, uint8_t kind) {
   const bool axis =
       g.direction == TrackDirection::horizontal || g.direction == TrackDirection::vertical;
   // The corners' rows: a span-filled body reaches no others.
@@ -97,7 +98,7 @@ void draw_shape(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const
 
 }  // namespace
 
-uint16_t track_length(uint16_t a, uint16_t b) {
+[[gnu::noinline]] uint16_t track_length(uint16_t a, uint16_t b) {
   const uint32_t n = uint32_t{a} * a + uint32_t{b} * b;
   uint32_t g = a > b ? a : b;
   uint32_t next = g;
