@@ -15,7 +15,8 @@ inline constexpr uint16_t work_buffer_paragraphs = work_buffer_bytes / 16;  // 0
 inline constexpr uint16_t work_buffer_half = work_buffer_bytes / 2;         // 0x2000
 
 // The upper half of the WorkBuffer at `buffer` (segment 0 while there is none).
-inline constexpr FarPtr work_buffer_upper(FarPtr buffer) {
+// Out of line: its callers are smaller calling it.
+[[gnu::noinline]] inline constexpr FarPtr work_buffer_upper(FarPtr buffer) {
   return far_add(buffer, work_buffer_half);
 }
 
