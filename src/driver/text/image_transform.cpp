@@ -9,7 +9,8 @@ namespace {
 constexpr uint8_t mirror_bit = 4;
 
 // Whether `count` runs of `size` bytes from `offset` end within the segment.
-constexpr bool segment_holds(uint16_t offset, uint16_t count, uint16_t size) {
+// Out of line: the checks are smaller calling it.
+[[gnu::noinline]] constexpr bool segment_holds(uint16_t offset, uint16_t count, uint16_t size) {
   return uint32_t{offset} + uint32_t{count} * size <= 0x10000;
 }
 
