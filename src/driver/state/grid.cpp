@@ -18,8 +18,9 @@ struct GridRun {
 
 // Of the dots start + k * step (k < dots, step >= 1), the ones in 0..last.
 // Positions are exact, not wrapped to 16 bits, so a dot past the screen
-// never comes round onto it again.
-GridRun on_screen(int32_t start, uint16_t step, uint32_t dots, int16_t last) {
+// never comes round onto it again. Marked cold: the grid's two calls of it
+// then take fewer bytes.
+[[gnu::cold]] GridRun on_screen(int32_t start, uint16_t step, uint32_t dots, int16_t last) {
   const GridRun none{0, 0};
   if (start > last) return none;
   uint32_t skipped = 0;
