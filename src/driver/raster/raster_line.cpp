@@ -110,8 +110,9 @@ void plot_point(Raster& r, int16_t x, int16_t y) {
 }
 
 // Every access of the platform reaches the frame buffer by itself, so the
-// draw mode is all that plot_pixel needs prepared.
-void prepare_plotting(Raster& r) {
+// draw mode is all that plot_pixel needs prepared. Marked cold (it runs
+// once per shape): its callers then take fewer bytes.
+[[gnu::cold]] void prepare_plotting(Raster& r) {
   apply_draw_mode(r);
 }
 
