@@ -20,7 +20,8 @@ uint32_t rounded_quotient(uint32_t p, uint32_t q) {
   return p / q + (2 * (p % q) >= q ? 1u : 0u);
 }
 
-void line_between(Drawing& d, WordPoint a, WordPoint b) {
+// Marked cold (only outlined tracks draw their sides so): fewer bytes.
+[[gnu::cold]] void line_between(Drawing& d, WordPoint a, WordPoint b) {
   line(d, a.x, a.y, b.x, b.y);
 }
 
