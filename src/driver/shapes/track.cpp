@@ -11,7 +11,8 @@
 namespace egadrv {
 namespace {
 
-int16_t sign16(int16_t v) {
+// Out of line: its two uses in line are larger than two calls.
+[[gnu::noinline]] int16_t sign16(int16_t v) {
   return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
 
