@@ -58,7 +58,8 @@ void span_body(Driver& d, const TrackGeometry& g, int16_t top, int16_t bottom) {
   span_fill_device(d, t);
 }
 
-// Out of line, as is track_length: draw_track is smaller calling them.
+// Out of line, as is track_length (cold too: once per track): draw_track is
+// smaller calling them.
 [[gnu::noinline]] void draw_shape(Driver& d, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                                   const TrackGeometry& g, int32_t last_row, uint8_t kind) {
   const bool axis =
@@ -100,7 +101,7 @@ void span_body(Driver& d, const TrackGeometry& g, int16_t top, int16_t bottom) {
 
 }  // namespace
 
-[[gnu::noinline]] uint16_t track_length(uint16_t a, uint16_t b) {
+[[gnu::noinline, gnu::cold]] uint16_t track_length(uint16_t a, uint16_t b) {
   const uint32_t n = uint32_t{a} * a + uint32_t{b} * b;
   uint32_t g = a > b ? a : b;
   uint32_t next = g;
