@@ -127,13 +127,13 @@ TEST(OvalFilled, RadiusOneIsAPlus) {
             ".....\n");
 }
 
-// The rows of a disc in the stepper's order, each through `line`: below the
-// centre, then above it.
-void disc_by_lines(HostFixture& s, int x, int y, int r) {
+// The world rows of a disc in the stepper's order, each as (row, half-width):
+// below the centre, then above it.
+std::vector<std::pair<int, int>> disc_rows(int y, int r) {
+  std::vector<std::pair<int, int>> rows;
   auto pair = [&](int half, int t) {
-    for (int row : {y + t, y - t})
-      line(s.d(), static_cast<int16_t>(x - half), static_cast<int16_t>(row),
-           static_cast<int16_t>(x + half), static_cast<int16_t>(row));
+    rows.push_back({y + t, half});
+    rows.push_back({y - t, half});
   };
   int a = 0, b = r, decision = 1 - r, step_e = 1, step_se = 1 - 2 * r;
   for (;;) {
@@ -153,6 +153,14 @@ void disc_by_lines(HostFixture& s, int x, int y, int r) {
     if (a == b) pair(b, a);
     break;
   }
+  return rows;
+}
+
+// The rows of a disc in the stepper's order, each through `line`.
+void disc_by_lines(HostFixture& s, int x, int y, int r) {
+  for (const auto& [row, half] : disc_rows(y, r))
+    line(s.d(), static_cast<int16_t>(x - half), static_cast<int16_t>(row),
+         static_cast<int16_t>(x + half), static_cast<int16_t>(row));
 }
 
 // A disc in the window and on the screen goes straight to its scan lines;
@@ -340,35 +348,6 @@ TEST(OvalZoomed, DiscScalesWithItsOutline) {
       ASSERT_EQ(s.planes(), or_planes) << z << ": r " << r;
     }
   }
-}
-
-// The world rows of a disc in the stepper's order, each as (row, half-width):
-// below the centre, then above it.
-std::vector<std::pair<int, int>> disc_rows(int y, int r) {
-  std::vector<std::pair<int, int>> rows;
-  auto pair = [&](int half, int t) {
-    rows.push_back({y + t, half});
-    rows.push_back({y - t, half});
-  };
-  int a = 0, b = r, decision = 1 - r, step_e = 1, step_se = 1 - 2 * r;
-  for (;;) {
-    pair(b, a);
-    step_e += 2;
-    if (decision < 0) {
-      step_se += 2;
-      decision += step_e;
-    } else {
-      step_se += 4;
-      decision += step_se;
-      pair(a, b);
-      --b;
-    }
-    ++a;
-    if (a < b) continue;
-    if (a == b) pair(b, a);
-    break;
-  }
-  return rows;
 }
 
 // At other divisors a filled disc collects its rows by scan line in the
