@@ -36,7 +36,9 @@ void vertical_line(Pc& pc, int16_t x, int16_t y1, int16_t y2) {
 
 // Each byte read and then written with the mask of the run's pixels in it,
 // left to right: the bytes and masks of write_row's pattern of the run,
-// without working the pattern out first.
+// without working the pattern out first. vram_row_span makes the same
+// accesses in 96 bytes less, but its set-up costs stroke text's many short
+// runs about 3 % more instructions.
 void horizontal_line(Pc& pc, int16_t x1, int16_t x2, int16_t y) {
   Span run{};
   if (!y_on_screen(y) || !cut_span_to_bounds(x1, x2, 0, max_x, run)) return;

@@ -338,8 +338,8 @@ void span_fill_world(Drawing& d, const SpanTable& t) {
 
 // At divisor 1 world units are placed as pixels, cut at the screen and not at
 // the window; the columns are computed without wrap-around. At other
-// divisors the rows are mapped as the lines around the shape are: through
-// `line`, cut at the window.
+// divisors the rows are mapped as the lines around the shape are, as `line`
+// draws them, cut at the window.
 void span_fill_device(Drawing& d, const SpanTable& t) {
   if (t.device_rows) {
     span_fill_world(d, t);
